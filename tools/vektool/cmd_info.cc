@@ -1,0 +1,23 @@
+// vektool info: the modules in start-up order and the palette pages with their classes.
+#include <string>
+
+#include "tools/vektool/command.h"
+#include "tools/vektool/io.h"
+#include "vek/package/package.h"
+#include "vek/platform/registry.h"
+
+VEKTOOL_COMMAND(info, 0) {
+  auto* cmd = app.add_subcommand("info", "List the modules in start-up order and the palette "
+                                         "pages with the component classes registered on them");
+  cmd->callback([] {
+    vek::package::RegisterAllComponents();
+    std::string out = "modules:\n";
+    for (const std::string& m : vek::package::ModuleNames()) out += "  " + m + "\n";
+    for (const std::string& page : vek::platform::PalettePages()) {
+      out += page + ":";
+      for (const auto* c : vek::platform::ClassesOnPage(page)) out += " " + c->ClassName;
+      out += "\n";
+    }
+    vektool::WriteOut(out);
+  });
+}

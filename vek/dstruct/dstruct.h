@@ -1,0 +1,8 @@
+// Module Dstruct: everything it exports.
+#ifndef VEK_DSTRUCT_DSTRUCT_H_
+#define VEK_DSTRUCT_DSTRUCT_H_
+
+#include "vek/dstruct/errors.h"
+#include "vek/dstruct/register.h"
+
+#endif  // VEK_DSTRUCT_DSTRUCT_H_

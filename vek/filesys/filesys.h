@@ -1,0 +1,8 @@
+// Module Filesys: everything it exports.
+#ifndef VEK_FILESYS_FILESYS_H_
+#define VEK_FILESYS_FILESYS_H_
+
+#include "vek/filesys/errors.h"
+#include "vek/filesys/register.h"
+
+#endif  // VEK_FILESYS_FILESYS_H_

@@ -1,0 +1,160 @@
+#include "vek/platform/stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace vek::platform {
+
+void TStream::ReadBuffer(void* Buffer, int32_t Count) {
+  if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* Buffer, int32_t Count) {
+  if (Count > 0 && Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
+}
+
+int64_t TStream::GetSize() {
+  int64_t pos = Seek(0, soCurrent);
+  int64_t size = Seek(0, soEnd);
+  Seek(pos, soBeginning);
+  return size;
+}
+
+void TStream::SetSize(int64_t) {}
+
+int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
+  if (Count == 0) {
+    Source.SetPosition(0);
+    Count = Source.GetSize();
+  }
+  int64_t copied = 0;
+  std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(Count, 1 << 16)));
+  while (copied < Count) {
+    int32_t n = static_cast<int32_t>(std::min<int64_t>(Count - copied, buf.size()));
+    Source.ReadBuffer(buf.data(), n);
+    WriteBuffer(buf.data(), n);
+    copied += n;
+  }
+  return copied;
+}
+
+namespace {
+// The position a Seek asks for, kept at or above 0.
+int64_t SeekTarget(int64_t pos, int64_t size, int64_t offset, TSeekOrigin origin) {
+  int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos : size;
+  int64_t target = base + offset;
+  return target < 0 ? 0 : target;
+}
+
+// Copies out of `data` at `pos`; returns the count copied.
+int32_t ReadAt(const uint8_t* data, int64_t size, int64_t& pos, void* buffer, int32_t count) {
+  if (count <= 0 || pos >= size) return 0;
+  int32_t n = static_cast<int32_t>(std::min<int64_t>(count, size - pos));
+  std::memcpy(buffer, data + pos, static_cast<size_t>(n));
+  pos += n;
+  return n;
+}
+}  // namespace
+
+int32_t TMemoryStream::Read(void* Buffer, int32_t Count) {
+  return ReadAt(FData.data(), GetSize(), FPosition, Buffer, Count);
+}
+
+int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  size_t end = static_cast<size_t>(FPosition) + static_cast<size_t>(Count);
+  if (end > FData.size()) {
+    if (end > FData.capacity()) FData.reserve(std::max(end, FData.capacity() * 2));
+    FData.resize(end);
+  }
+  std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
+  FPosition = static_cast<int64_t>(end);
+  return Count;
+}
+
+int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  FPosition = SeekTarget(FPosition, GetSize(), Offset, Origin);
+  return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t NewSize) {
+  if (NewSize < 0) NewSize = 0;
+  FData.resize(static_cast<size_t>(NewSize));
+  if (FPosition > NewSize) FPosition = NewSize;
+}
+
+void TMemoryStream::Clear() {
+  FData.clear();
+  FData.shrink_to_fit();
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& Stream) {
+  Stream.SetPosition(0);
+  int64_t n = Stream.GetSize();
+  SetSize(n);
+  if (n > 0) Stream.ReadBuffer(FData.data(), static_cast<int32_t>(n));
+  FPosition = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream& Stream) {
+  if (!FData.empty()) Stream.WriteBuffer(FData.data(), static_cast<int32_t>(FData.size()));
+}
+
+void TMemoryStream::LoadFromFile(const std::string& FileName) {
+  std::ifstream in(FileName, std::ios::binary);
+  if (!in) throw EFOpenError("Cannot open file \"" + FileName + "\"");
+  in.seekg(0, std::ios::end);
+  std::streamoff n = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<uint8_t> data(static_cast<size_t>(n < 0 ? 0 : n));
+  if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), n))
+    throw EReadError("Cannot read file \"" + FileName + "\"");
+  FData = std::move(data);
+  FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& FileName) {
+  std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
+  if (!out) throw EFCreateError("Cannot create file \"" + FileName + "\"");
+  out.write(reinterpret_cast<const char*>(FData.data()), static_cast<std::streamsize>(FData.size()));
+  if (!out) throw EWriteError("Cannot write file \"" + FileName + "\"");
+}
+
+int32_t TStringStream::Read(void* Buffer, int32_t Count) {
+  return ReadAt(reinterpret_cast<const uint8_t*>(FData.data()), GetSize(), FPosition, Buffer,
+                Count);
+}
+
+int32_t TStringStream::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  size_t end = static_cast<size_t>(FPosition) + static_cast<size_t>(Count);
+  if (end > FData.size()) FData.resize(end);
+  std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
+  FPosition = static_cast<int64_t>(end);
+  return Count;
+}
+
+int64_t TStringStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  FPosition = SeekTarget(FPosition, GetSize(), Offset, Origin);
+  return FPosition;
+}
+
+void TStringStream::SetSize(int64_t NewSize) {
+  if (NewSize < 0) NewSize = 0;
+  FData.resize(static_cast<size_t>(NewSize));
+  if (FPosition > NewSize) FPosition = NewSize;
+}
+
+std::string TStringStream::ReadString(int32_t Count) {
+  std::string s(static_cast<size_t>(std::max(Count, 0)), '\0');
+  s.resize(static_cast<size_t>(Read(s.data(), Count)));
+  return s;
+}
+
+void TStringStream::WriteString(std::string_view s) {
+  Write(s.data(), static_cast<int32_t>(s.size()));
+}
+
+}  // namespace vek::platform

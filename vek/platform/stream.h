@@ -1,0 +1,87 @@
+// Byte streams: the abstract TStream and the memory, string and file streams.
+//
+// Read copies up to count bytes from the position and returns how many it copied (0 at the
+// end; it never raises there); Write writes up to count bytes and returns how many; a negative
+// count does nothing. ReadBuffer and WriteBuffer move exactly count bytes or raise EReadError or
+// EWriteError (the bytes that did arrive stay in the buffer).
+#ifndef VEK_PLATFORM_STREAM_H_
+#define VEK_PLATFORM_STREAM_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vek/platform/object.h"
+
+namespace vek::platform {
+
+enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
+
+class TStream : public TObject {
+ public:
+  virtual int32_t Read(void* Buffer, int32_t Count) = 0;
+  virtual int32_t Write(const void* Buffer, int32_t Count) = 0;
+  // Moves the position; returns the new position.
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+
+  void ReadBuffer(void* Buffer, int32_t Count);
+  void WriteBuffer(const void* Buffer, int32_t Count);
+
+  int64_t GetPosition() { return Seek(0, soCurrent); }
+  void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
+  virtual int64_t GetSize();
+  virtual void SetSize(int64_t NewSize);
+
+  // Copies Count bytes from Source's position to this stream's position, advancing both;
+  // a Count of 0 copies from Source's start to its end. Returns the number copied.
+  int64_t CopyFrom(TStream& Source, int64_t Count);
+};
+
+// A stream held in one block of memory.
+class TMemoryStream : public TStream {
+ public:
+  TMemoryStream() = default;
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t GetSize() override { return static_cast<int64_t>(FData.size()); }
+  // A smaller size truncates and pulls a position beyond the new end back to it.
+  void SetSize(int64_t NewSize) override;
+  // Size and position become 0.
+  void Clear();
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream);
+  void LoadFromFile(const std::string& FileName);
+  void SaveToFile(const std::string& FileName);
+  // The stream's bytes; valid until the size changes.
+  uint8_t* Memory() { return FData.data(); }
+  const uint8_t* Memory() const { return FData.data(); }
+
+ private:
+  std::vector<uint8_t> FData;
+  int64_t FPosition = 0;
+};
+
+// A stream over a byte string.
+class TStringStream : public TStream {
+ public:
+  explicit TStringStream(std::string AString = {}) : FData(std::move(AString)) {}
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t GetSize() override { return static_cast<int64_t>(FData.size()); }
+  void SetSize(int64_t NewSize) override;
+  const std::string& DataString() const { return FData; }
+  // Reads up to Count bytes from the position as a string.
+  std::string ReadString(int32_t Count);
+  void WriteString(std::string_view s);
+
+ private:
+  std::string FData;
+  int64_t FPosition = 0;
+};
+
+}  // namespace vek::platform
+
+#endif  // VEK_PLATFORM_STREAM_H_

@@ -1,0 +1,9 @@
+// Module Stringl: everything it exports.
+#ifndef VEK_STRINGL_STRINGL_H_
+#define VEK_STRINGL_STRINGL_H_
+
+#include "vek/stringl/errors.h"
+#include "vek/stringl/basic.h"
+#include "vek/stringl/register.h"
+
+#endif  // VEK_STRINGL_STRINGL_H_

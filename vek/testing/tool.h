@@ -1,0 +1,26 @@
+// Runs vektool as a separate process for black-box tests.
+#ifndef VEK_TESTING_TOOL_H_
+#define VEK_TESTING_TOOL_H_
+
+#include <string>
+#include <vector>
+
+namespace vek::testing {
+
+struct ToolResult {
+  int exit_code = -1;
+  std::string out;  // standard output, bytes as written
+  std::string err;  // standard error
+};
+
+// Runs the built vektool with `args` (each passed as one argument, whatever it holds), feeding
+// `input` to its standard input.
+ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input = {});
+
+// Runs any program by path the same way.
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input = {});
+
+}  // namespace vek::testing
+
+#endif  // VEK_TESTING_TOOL_H_

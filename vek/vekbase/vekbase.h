@@ -1,0 +1,8 @@
+// Module Vekbase: everything it exports.
+#ifndef VEK_VEKBASE_VEKBASE_H_
+#define VEK_VEKBASE_VEKBASE_H_
+
+#include "vek/vekbase/types.h"
+#include "vek/vekbase/errors.h"
+
+#endif  // VEK_VEKBASE_VEKBASE_H_
