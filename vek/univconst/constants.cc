@@ -2,7 +2,7 @@
 
 namespace Univconst {
 
-VEK_API const std::array<double, 1001> uc_LnFactorial = {
+extern VEK_API const std::array<double, 1001> uc_LnFactorial = {
 #include "vek/univconst/lnfactorial_table.inc"
 };
 

@@ -3,7 +3,7 @@
 namespace Vekbase {
 
 // Entries are Windows-1252 bytes; each fits its table's capacity.
-VEK_API const TVocabulary<12> MonthShort = {{
+extern VEK_API const TVocabulary<12> MonthShort = {{
     // lgEnglish
     {{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}},
     // lgGerman
@@ -15,7 +15,7 @@ VEK_API const TVocabulary<12> MonthShort = {{
     {{"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"}},
 }};
 
-VEK_API const TVocabulary<12> MonthLong = {{
+extern VEK_API const TVocabulary<12> MonthLong = {{
     // lgEnglish
     {{"January", "February", "March", "April", "May", "June", "July", "August", "September",
       "October", "November", "December"}},
@@ -30,7 +30,7 @@ VEK_API const TVocabulary<12> MonthLong = {{
       "octubre", "noviembre", "diciembre"}},
 }};
 
-VEK_API const TVocabulary<7> WeekDayShort = {{
+extern VEK_API const TVocabulary<7> WeekDayShort = {{
     // lgEnglish
     {{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
     // lgGerman
@@ -41,7 +41,7 @@ VEK_API const TVocabulary<7> WeekDayShort = {{
     {{"lun", "mar", "mie", "jue", "vie", "sab", "dom"}},
 }};
 
-VEK_API const TVocabulary<7> WeekDayLong = {{
+extern VEK_API const TVocabulary<7> WeekDayLong = {{
     // lgEnglish
     {{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}},
     // lgGerman
@@ -52,7 +52,7 @@ VEK_API const TVocabulary<7> WeekDayLong = {{
     {{"lunes", "martes", "mi\351rcoles", "jueves", "viernes", "s\341bado", "domingo"}},
 }};
 
-VEK_API const TVocabulary<13> NumWords = {{
+extern VEK_API const TVocabulary<13> NumWords = {{
     // lgEnglish
     {{"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
       "eleven", "twelve"}},
