@@ -4,5 +4,7 @@
 
 #include "vek/dstruct/errors.h"
 #include "vek/dstruct/register.h"
+#include "vek/dstruct/xmlscan.h"
+#include "vek/dstruct/xmltext.h"
 
 #endif  // VEK_DSTRUCT_DSTRUCT_H_

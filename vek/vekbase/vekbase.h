@@ -4,5 +4,7 @@
 
 #include "vek/vekbase/types.h"
 #include "vek/vekbase/errors.h"
+#include "vek/vekbase/calendar.h"
+#include "vek/vekbase/chartsettings.h"
 
 #endif  // VEK_VEKBASE_VEKBASE_H_
