@@ -4,6 +4,7 @@
 
 #include "vek/dstruct/errors.h"
 #include "vek/dstruct/register.h"
+#include "vek/dstruct/strtable.h"
 #include "vek/dstruct/xmlscan.h"
 #include "vek/dstruct/xmltext.h"
 
