@@ -11,6 +11,7 @@
 #include "vek/dstruct/fifo.h"
 #include "vek/dstruct/register.h"
 #include "vek/dstruct/rlencoder.h"
+#include "vek/dstruct/strtable.h"
 #include "vek/dstruct/xmlscan.h"
 #include "vek/dstruct/xmltext.h"
 
