@@ -34,7 +34,7 @@ THandle T(HANDLE h) {
 }
 }  // namespace
 
-THandle FileOpen(const std::string& FileName, uint32_t Mode) {
+THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {
   static const DWORD kAccess[3] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
   DWORD access = kAccess[(Mode & 3) < 3 ? (Mode & 3) : 0];
   DWORD share = (Mode & fmShareDenyWrite) ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -63,10 +63,6 @@ int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count) {
     return -1;
   }
   return static_cast<int32_t>(n);
-}
-
-void FileClose(THandle Handle) {
-  if (Handle != kInvalidHandle) CloseHandle(H(Handle));
 }
 
 int64_t FileSizeOf(THandle Handle) {
@@ -170,7 +166,7 @@ int Fd(THandle h) { return static_cast<int>(h); }
 std::string N(const std::string& name) { return NativePath(name); }
 }  // namespace
 
-THandle FileOpen(const std::string& FileName, uint32_t Mode) {
+THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {
   static const int kAccess[3] = {O_RDONLY, O_WRONLY, O_RDWR};
   int flags = kAccess[(Mode & 3) < 3 ? (Mode & 3) : 0] | O_CLOEXEC | O_NONBLOCK;
   std::string n = N(FileName);
@@ -226,10 +222,6 @@ int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count) {
     done += static_cast<int32_t>(n);
   }
   return done;
-}
-
-void FileClose(THandle Handle) {
-  if (Handle != kInvalidHandle) close(Fd(Handle));
 }
 
 int64_t FileSizeOf(THandle Handle) {

@@ -9,27 +9,21 @@
 #include <string>
 
 #include "vek/platform/filesearch.h"
+#include "vek/platform/filestream.h"
 
 namespace vek::platform {
 
-using THandle = intptr_t;
-inline constexpr THandle kInvalidHandle = -1;
+// Handles, open modes, FileOpen and FileClose are those of filestream.h.
 
-// Open modes of FileOpen: the access in the low bits, the sharing in the next ones.
-inline constexpr uint32_t fmOpenRead = 0x0000;
-inline constexpr uint32_t fmOpenWrite = 0x0001;
-inline constexpr uint32_t fmOpenReadWrite = 0x0002;
-inline constexpr uint32_t fmShareDenyWrite = 0x0020;
-
-// Opens an existing file (never a directory; on POSIX never blocking on a pipe or device).
-THandle FileOpen(const std::string& FileName, uint32_t Mode);
+// Opens an existing file with the open and share modes of filestream.h, refusing a directory
+// and, on POSIX, never blocking on a pipe or device.
+THandle FileOpenExisting(const std::string& FileName, uint32_t Mode);
 // Creates a file for writing, emptying an existing one.
 THandle FileCreate(const std::string& FileName);
 // Bytes read (0 at the end) or -1 on an error; a read is retried after an interruption.
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count);
 // Bytes written or -1 on an error; all `Count` bytes are written unless an error stops it.
 int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count);
-void FileClose(THandle Handle);
 // The size of the open file, or -1.
 int64_t FileSizeOf(THandle Handle);
 // Whether the open file is a regular file (not a device, pipe or socket).
