@@ -4,6 +4,7 @@
 
 #include "vek/streams/numscan.h"
 #include "vek/streams/primitives.h"
+#include "vek/streams/replace.h"
 #include "vek/streams/tags.h"
 
 #endif  // VEK_STREAMS_STREAMS_H_

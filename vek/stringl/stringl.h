@@ -4,6 +4,7 @@
 
 #include "vek/stringl/errors.h"
 #include "vek/stringl/basic.h"
+#include "vek/stringl/grep.h"
 #include "vek/stringl/register.h"
 
 #endif  // VEK_STRINGL_STRINGL_H_
