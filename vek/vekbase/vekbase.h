@@ -4,5 +4,6 @@
 
 #include "vek/vekbase/types.h"
 #include "vek/vekbase/errors.h"
+#include "vek/vekbase/htmlentities.h"
 
 #endif  // VEK_VEKBASE_VEKBASE_H_
