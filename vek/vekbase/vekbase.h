@@ -6,5 +6,6 @@
 #include "vek/vekbase/errors.h"
 #include "vek/vekbase/calendar.h"
 #include "vek/vekbase/chartsettings.h"
+#include "vek/vekbase/htmlentities.h"
 
 #endif  // VEK_VEKBASE_VEKBASE_H_
