@@ -97,7 +97,7 @@ int32_t FileCopyFeedBk(const std::string& SourceName, const std::string& DestNam
                        bool CopyAttributes, const TFileCopyFeedback& FeedBack) {
   g_cancel.store(false);
   HandleGuard in;
-  in.h = p::OpenExisting(SourceName, p::fmOpenRead);
+  in.h = p::FileOpenExisting(SourceName, p::fmOpenRead);
   p::TFileInfo info;
   if (in.h == p::kInvalidHandle || !p::FileGetInfo(in.h, info))
     RaiseIO("Cannot open", SourceName);
@@ -107,7 +107,7 @@ int32_t FileCopyFeedBk(const std::string& SourceName, const std::string& DestNam
   int32_t result = kCopyDone;
   if (p::kHasShareModes) {
     p::FileClose(in.h);
-    in.h = p::OpenExisting(SourceName, p::fmOpenRead | p::fmShareDenyWrite);
+    in.h = p::FileOpenExisting(SourceName, p::fmOpenRead | p::fmShareDenyWrite);
   }
   // A source that cannot be read leaves the destination alone, and so does a destination
   // that is the source under another name: creating it would empty the source.

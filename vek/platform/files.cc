@@ -40,7 +40,7 @@ THandle T(HANDLE h) {
 }
 }  // namespace
 
-THandle OpenExisting(const std::string& FileName, uint16_t Mode) {
+THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {
   static const DWORD kAccess[3] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
   DWORD access = kAccess[(Mode & 3) < 3 ? (Mode & 3) : 0];
   DWORD share = (Mode & fmShareDenyWrite) ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -78,7 +78,6 @@ int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count) {
   if (static_cast<int32_t>(n) != Count) SetLastError(ERROR_DISK_FULL);
   return static_cast<int32_t>(n);
 }
-
 
 int64_t FileSizeOf(THandle Handle) {
   LARGE_INTEGER size;
@@ -201,7 +200,7 @@ int Fd(THandle h) { return static_cast<int>(h); }
 std::string N(const std::string& name) { return NativePath(name); }
 }  // namespace
 
-THandle OpenExisting(const std::string& FileName, uint16_t Mode) {
+THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {
   static const int kAccess[3] = {O_RDONLY, O_WRONLY, O_RDWR};
   int flags = kAccess[(Mode & 3) < 3 ? (Mode & 3) : 0] | O_CLOEXEC | O_NONBLOCK;
   std::string n = N(FileName);
@@ -268,7 +267,6 @@ int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count) {
   }
   return done;
 }
-
 
 int64_t FileSizeOf(THandle Handle) {
   struct stat st;

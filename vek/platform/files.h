@@ -25,7 +25,7 @@ inline constexpr bool kHasShareModes = false;
 // Opens an existing file with an access mode and, on Windows, a share mode (fmOpenRead,
 // fmShareDenyWrite …). On POSIX it takes no lock and never blocks on a pipe or device, and a
 // directory opens but cannot be read.
-THandle OpenExisting(const std::string& FileName, uint16_t Mode);
+THandle FileOpenExisting(const std::string& FileName, uint32_t Mode);
 // Creates a file for writing, emptying an existing one.
 THandle FileCreate(const std::string& FileName);
 // Creates a new file for writing; fails when an entry of that name exists already.
