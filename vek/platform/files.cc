@@ -10,11 +10,17 @@
 #undef DeleteFile
 #else
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace vek::platform {
+
+bool SameFile(const std::string& A, const std::string& B) {
+  TFileId a, b;
+  return GetFileId(A, a) && GetFileId(B, b) && a == b;
+}
 
 bool ForceDirectories(const std::string& DirName) {
   std::string dir = ExcludeTrailingPathDelimiter(DirName);
@@ -47,6 +53,17 @@ THandle FileCreate(const std::string& FileName) {
                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+THandle FileCreateNew(const std::string& FileName) {
+  return T(CreateFileA(FileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool FileTruncate(THandle Handle, int64_t Size) {
+  LARGE_INTEGER pos;
+  pos.QuadPart = Size;
+  return SetFilePointerEx(H(Handle), pos, nullptr, FILE_BEGIN) && SetEndOfFile(H(Handle));
+}
+
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count) {
   DWORD n = 0;
   if (Count <= 0) return 0;
@@ -57,11 +74,8 @@ int32_t FileRead(THandle Handle, void* Buffer, int32_t Count) {
 int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count) {
   DWORD n = 0;
   if (Count <= 0) return 0;
-  if (!WriteFile(H(Handle), Buffer, static_cast<DWORD>(Count), &n, nullptr)) return -1;
-  if (static_cast<int32_t>(n) != Count) {
-    SetLastError(ERROR_DISK_FULL);
-    return -1;
-  }
+  if (!WriteFile(H(Handle), Buffer, static_cast<DWORD>(Count), &n, nullptr)) return 0;
+  if (static_cast<int32_t>(n) != Count) SetLastError(ERROR_DISK_FULL);
   return static_cast<int32_t>(n);
 }
 
@@ -72,6 +86,40 @@ int64_t FileSizeOf(THandle Handle) {
 }
 
 bool FileIsRegular(THandle Handle) { return GetFileType(H(Handle)) == FILE_TYPE_DISK; }
+
+namespace {
+TFileId IdOf(const BY_HANDLE_FILE_INFORMATION& i) {
+  TFileId id;
+  id.Volume = i.dwVolumeSerialNumber;
+  id.Index = (static_cast<uint64_t>(i.nFileIndexHigh) << 32) | i.nFileIndexLow;
+  return id;
+}
+}  // namespace
+
+bool FileGetInfo(THandle Handle, TFileInfo& Info) {
+  BY_HANDLE_FILE_INFORMATION i;
+  if (!GetFileInformationByHandle(H(Handle), &i)) return false;
+  Info.Size = (static_cast<int64_t>(i.nFileSizeHigh) << 32) | i.nFileSizeLow;
+  Info.Regular = GetFileType(H(Handle)) == FILE_TYPE_DISK &&
+                 (i.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  int64_t ticks = ((static_cast<int64_t>(i.ftLastWriteTime.dwHighDateTime) << 32) |
+                   i.ftLastWriteTime.dwLowDateTime) - 116444736000000000LL;
+  Info.Time.Seconds = ticks / 10000000;
+  Info.Time.Nanoseconds = static_cast<int32_t>((ticks % 10000000) * 100);
+  Info.Id = IdOf(i);
+  return true;
+}
+
+bool GetFileId(const std::string& FileName, TFileId& Id) {
+  HANDLE h = CreateFileA(FileName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION i;
+  bool ok = GetFileInformationByHandle(h, &i) != 0;
+  CloseHandle(h);
+  if (ok) Id = IdOf(i);
+  return ok;
+}
 
 bool FileGetTime(THandle Handle, TFileTime& Time) {
   FILETIME ft;
@@ -113,22 +161,8 @@ bool DirectoryExists(const std::string& DirName) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool SameFile(const std::string& A, const std::string& B) {
-  auto info = [](const std::string& name, BY_HANDLE_FILE_INFORMATION& i) {
-    HANDLE h = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = GetFileInformationByHandle(h, &i) != 0;
-    CloseHandle(h);
-    return ok;
-  };
-  BY_HANDLE_FILE_INFORMATION a, b;
-  if (!info(A, a) || !info(B, b)) return false;
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-}
-
 bool DeleteFile(const std::string& FileName) { return DeleteFileA(FileName.c_str()) != 0; }
+bool RemoveFileEntry(const std::string& FileName) { return DeleteFileA(FileName.c_str()) != 0; }
 bool RemoveDir(const std::string& DirName) { return RemoveDirectoryA(DirName.c_str()) != 0; }
 bool CreateDir(const std::string& DirName) {
   return CreateDirectoryA(DirName.c_str(), nullptr) != 0;
@@ -174,16 +208,12 @@ THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {
     errno = ENOENT;
     return kInvalidHandle;
   }
+  // Opened without blocking, so that a pipe without a writer cannot hang the caller; the
+  // flag is cleared again for the reads. A directory opens on POSIX but reads fail (EISDIR).
   int fd = open(n.c_str(), flags);
   if (fd < 0) return kInvalidHandle;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EISDIR;
-    return kInvalidHandle;
-  }
-  // Reads of a regular file never block anyway; clearing the flag keeps devices honest.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   return fd;
 }
 
@@ -195,6 +225,20 @@ THandle FileCreate(const std::string& FileName) {
   }
   int fd = open(n.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   return fd < 0 ? kInvalidHandle : fd;
+}
+
+THandle FileCreateNew(const std::string& FileName) {
+  std::string n = N(FileName);
+  if (n.empty()) {
+    errno = ENOENT;
+    return kInvalidHandle;
+  }
+  int fd = open(n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return fd < 0 ? kInvalidHandle : fd;
+}
+
+bool FileTruncate(THandle Handle, int64_t Size) {
+  return ftruncate(Fd(Handle), static_cast<off_t>(Size)) == 0;
 }
 
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count) {
@@ -213,11 +257,11 @@ int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count) {
     ssize_t n = write(Fd(Handle), p + done, static_cast<size_t>(Count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return -1;
+      return done;
     }
     if (n == 0) {
       errno = ENOSPC;
-      return -1;
+      return done;
     }
     done += static_cast<int32_t>(n);
   }
@@ -233,6 +277,34 @@ int64_t FileSizeOf(THandle Handle) {
 bool FileIsRegular(THandle Handle) {
   struct stat st;
   return fstat(Fd(Handle), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+namespace {
+TFileId IdOf(const struct stat& st) {
+  TFileId id;
+  id.Volume = static_cast<uint64_t>(st.st_dev);
+  id.Index = static_cast<uint64_t>(st.st_ino);
+  return id;
+}
+}  // namespace
+
+bool FileGetInfo(THandle Handle, TFileInfo& Info) {
+  struct stat st;
+  if (fstat(Fd(Handle), &st) != 0) return false;
+  Info.Size = static_cast<int64_t>(st.st_size);
+  Info.Regular = S_ISREG(st.st_mode);
+  Info.Time.Seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  Info.Time.Nanoseconds = static_cast<int32_t>(st.st_mtim.tv_nsec);
+  Info.Id = IdOf(st);
+  return true;
+}
+
+bool GetFileId(const std::string& FileName, TFileId& Id) {
+  std::string n = N(FileName);
+  struct stat st;
+  if (n.empty() || stat(n.c_str(), &st) != 0) return false;
+  Id = IdOf(st);
+  return true;
 }
 
 bool FileGetTime(THandle Handle, TFileTime& Time) {
@@ -286,12 +358,13 @@ bool DirectoryExists(const std::string& DirName) {
   return !n.empty() && stat(n.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool SameFile(const std::string& A, const std::string& B) {
-  std::string a = N(A), b = N(B);
-  struct stat sa, sb;
-  if (a.empty() || b.empty() || stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+bool RemoveFileEntry(const std::string& FileName) {
+  std::string n = N(FileName);
+  if (n.empty()) {
+    errno = ENOENT;
     return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  }
+  return unlink(n.c_str()) == 0;
 }
 
 bool DeleteFile(const std::string& FileName) {
@@ -336,6 +409,16 @@ bool RenameFile(const std::string& OldName, const std::string& NewName) {
   std::string a = N(OldName), b = N(NewName);
   if (a.empty() || b.empty()) {
     errno = ENOENT;
+    return false;
+  }
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // A file system without the exclusive rename: check first (a narrow race remains).
+  struct stat st;
+  if (lstat(b.c_str(), &st) == 0) {
+    errno = EEXIST;
     return false;
   }
   return rename(a.c_str(), b.c_str()) == 0;

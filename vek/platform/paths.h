@@ -17,8 +17,11 @@ namespace vek::platform {
 
 #ifdef _WIN32
 inline constexpr char PathDelim = '\\';
+// Whether the host's file names are compared without regard to case.
+inline constexpr bool kFileNamesIgnoreCase = true;
 #else
 inline constexpr char PathDelim = '/';
+inline constexpr bool kFileNamesIgnoreCase = false;
 #endif
 
 // '\' or '/'.

@@ -136,23 +136,27 @@ int32_t MoveToTrash(const std::string& FullName) {
   std::string path = NativePath(ExpandFileName(FullName));
   struct stat st;
   if (path.empty() || lstat(path.c_str(), &st) != 0) return path.empty() ? ENOENT : errno;
-  std::string dir = path.substr(0, path.find_last_of('/'));
-  if (dir.empty()) dir = "/";
-  std::string name = path.substr(path.find_last_of('/') + 1);
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == 0 ? std::string(1, '/') : path.substr(0, slash);
+  std::string name = path.substr(slash + 1);
   std::string trash, top;
   if (!ChooseTrash(dir, trash, top)) return errno != 0 ? errno : EACCES;
 
   std::string recorded = path;
   if (!top.empty() && top != "/" && path.compare(0, top.size() + 1, top + "/") == 0)
     recorded = path.substr(top.size() + 1);
-  std::string info_text = "[Trash Info]\nPath=" + TrashPercentEncode(recorded) +
-                          "\nDeletionDate=" + DeletionDate() + "\n";
+  std::string info_text = "[Trash Info]\nPath=";
+  info_text += TrashPercentEncode(recorded);
+  info_text += "\nDeletionDate=";
+  info_text += DeletionDate();
+  info_text += '\n';
 
   // Claim a unique name by creating its info file exclusively, then move the file there.
   // Names too long for the file system get shortened, keeping the counter.
   for (int n = 1; n < 100000; ++n) {
     std::string base = name;
-    std::string suffix = n == 1 ? "" : "." + std::to_string(n);
+    std::string suffix;
+    if (n > 1) suffix.append(".").append(std::to_string(n));
     if (base.size() + suffix.size() + 10 > 255) base.resize(255 - suffix.size() - 10);
     std::string unique = base + suffix;
     std::string info = trash + "/info/" + unique + ".trashinfo";
