@@ -4,5 +4,7 @@
 
 #include "vek/vekbase/types.h"
 #include "vek/vekbase/errors.h"
+#include "vek/vekbase/drawing.h"
+#include "vek/vekbase/marks.h"
 
 #endif  // VEK_VEKBASE_VEKBASE_H_
