@@ -15,8 +15,9 @@ namespace {
 using namespace vek::platform;
 using vek::testing::TempDir;
 
-// The renderer smooths the page picture a little (a fraction of a pixel), so each rendered
-// pixel is taken as the nearest of the colours drawn.
+// The renderer smooths the page picture and may stretch it by a pixel, so pages are rendered
+// four times finer than printed and each printer pixel is read at the centre of its 4 x 4
+// block, as the nearest of the colours drawn.
 TColor Nearest(TColor c) {
   TColor best = clWhite;
   int best_d = INT32_MAX;
@@ -29,6 +30,20 @@ TColor Nearest(TColor c) {
     if (d < best_d) best_d = d, best = k;
   }
   return best;
+}
+
+// Page `page` of the PDF, back in printer pixels (printed at `dpi`).
+void Rendered(const TempDir& dir, const std::string& pdf, int page, int dpi, TBitmap& out) {
+  const int w = out.Width(), h = out.Height();
+  auto r = vek::testing::RunProgram(
+      "/usr/bin/pdftoppm", {"-r", std::to_string(4 * dpi), "-f", std::to_string(page), "-l",
+                            std::to_string(page), "-singlefile", "-png", pdf, dir.File("render")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  TBitmap fine;
+  fine.LoadFromFile(dir.File("render.png"));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.Canvas()->SetPixels(x, y, Nearest(fine.Canvas()->GetPixels(4 * x + 2, 4 * y + 2)));
 }
 
 // A small page keeps the test fast: 40 x 30 mm at 100 pixels per inch is 157 x 118 pixels.
@@ -74,7 +89,7 @@ TEST(Printer, PagesReachThePdfWhereTheyWereDrawn) {
   c.Pen().SetColor(clRed);
   c.MoveTo(20, 20);
   c.LineTo(20, 50);
-  c.SetPixels(150, 110, clBlue);
+  c.SetPixels(156, 117, clBlue);
   p.NewPage();
   EXPECT_EQ(p.PageNumber(), 2);
   EXPECT_EQ(c.GetPixels(10, 10), clWhite);  // a fresh page
@@ -82,18 +97,13 @@ TEST(Printer, PagesReachThePdfWhereTheyWereDrawn) {
   p.EndDoc();
   EXPECT_FALSE(p.Printing());
 
-  auto r = vek::testing::RunProgram("/usr/bin/pdftoppm",
-                                    {"-r", "100", "-png", dir.File("out.pdf"), dir.File("page")});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  TBitmap one, two;
-  one.LoadFromFile(dir.File("page-1.png"));
-  two.LoadFromFile(dir.File("page-2.png"));
-  ASSERT_EQ(one.Width(), 157);
-  ASSERT_EQ(one.Height(), 118);
+  TBitmap one(157, 118), two(157, 118);
+  Rendered(dir, dir.File("out.pdf"), 1, 100, one);
+  Rendered(dir, dir.File("out.pdf"), 2, 100, two);
   int black = 0, red = 0, other = 0;
   for (int y = 0; y < one.Height(); ++y)
     for (int x = 0; x < one.Width(); ++x) {
-      TColor px = Nearest(one.Canvas()->GetPixels(x, y));
+      TColor px = one.Canvas()->GetPixels(x, y);
       if (px == clBlack) {
         ++black;
         EXPECT_TRUE(y == 10 && x >= 10 && x < 60) << x << "," << y;
@@ -107,8 +117,8 @@ TEST(Printer, PagesReachThePdfWhereTheyWereDrawn) {
   EXPECT_EQ(black, 50);
   EXPECT_EQ(red, 30);
   EXPECT_EQ(other, 1);
-  EXPECT_EQ(Nearest(one.Canvas()->GetPixels(150, 110)), clBlue);
-  EXPECT_EQ(Nearest(two.Canvas()->GetPixels(3, 4)), clBlack);
+  EXPECT_EQ(one.Canvas()->GetPixels(156, 117), clBlue);
+  EXPECT_EQ(two.Canvas()->GetPixels(3, 4), clBlack);
 }
 
 TEST(Printer, AbortRemovesTheFile) {
