@@ -193,6 +193,9 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
                                  static_cast<size_t>(InStream.GetSize()));
   InStream.SetPosition(InStream.GetSize());
   OutStream.Clear();
+  // Room for an output as long as the input, taken at once rather than grown write by write.
+  OutStream.SetSize(InStream.GetSize());
+  OutStream.SetSize(0);
   const int64_t length = std::min<int64_t>(static_cast<int64_t>(subject.size()),
                                            std::numeric_limits<int32_t>::max() - 1);
   constexpr int64_t kProgressStep = int64_t{1} << 20;

@@ -391,27 +391,29 @@ TEST(GrepMatch, RepeatsCannotBlowUp) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
 }
 
-TEST(GrepMatch, SetScanFindsEveryMemberAcrossBlockEdges) {
+TEST(GrepMatch, ScansFindEveryPlantedMatchAcrossBlockEdges) {
   struct Case {
     const char* pattern;
     bool ic;
-    char member;
+    std::string planted;
     char filler;
   } cases[] = {
-      {"[0-9]", false, '7', 'x'},         {"[\\#80-\\#FF]", false, '\xC4', 'a'},
-      {"[^a-z]", false, ' ', 'q'},        {"[\\#01x]", false, '\x01', '\xFF'},
-      {"k", true, 'K', 'j'},         {"[A-C]+", true, 'B', 'd'},
-      {"[a\\#FF]z*", false, '\xFF', '\xFE'},
+      {"[0-9]", false, "7", 'x'},          {"[\\#80-\\#FF]", false, "\xC4", 'a'},
+      {"[^a-z]", false, " ", 'q'},         {"[\\#01x]", false, "\x01", '\xFF'},
+      {"k", true, "K", 'j'},               {"[A-C]+", true, "B", 'd'},
+      {"[a\\#FF]z*", false, "\xFF", '\xFE'}, {"ab", false, "ab", 'a'},
+      {"ab", false, "ab", 'b'},            {"needle", false, "needle", 'n'},
+      {"NEEdle", true, "neEDLE", 'e'},     {"a\\#00b", false, std::string("a\0b", 3), 'a'},
   };
   for (const Case& c : cases) {
     TGrep g(nullptr);
     g.SetIgnoreCase(c.ic);
     g.SetRegExp(c.pattern);
-    for (int at = 0; at < 100; ++at) {
+    for (size_t at = 0; at < 100; ++at) {
       std::string subject(100, c.filler);
-      subject[static_cast<size_t>(at)] = c.member;
+      subject.replace(at, c.planted.size(), c.planted);
       ASSERT_TRUE(g.MatchString(subject)) << c.pattern << " at " << at;
-      EXPECT_EQ(g.MatchStart(), at + 1) << c.pattern;
+      EXPECT_EQ(g.MatchStart(), static_cast<int32_t>(at + 1)) << c.pattern;
     }
     EXPECT_FALSE(g.MatchString(std::string(100, c.filler))) << c.pattern;
   }

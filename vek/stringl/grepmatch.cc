@@ -23,12 +23,9 @@ constexpr std::array<uint8_t, 256> kLower = [] {
   return t;
 }();
 
-// The first occurrence of `needle` (m >= 2 bytes) in `hay` (n bytes), or nullptr.
-const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
-#if defined(__GLIBC__)
-  return static_cast<const uint8_t*>(memmem(hay, n, needle, m));
-#else
-  // Candidates from the needle's last byte, which in text is rarely the same as its first.
+// The first occurrence of `needle` (m >= 2 bytes) in `hay` (n bytes), or nullptr: candidates
+// from the needle's last byte, which in text is rarely the same as its first.
+const uint8_t* FindBytesPlain(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
   const uint8_t last = needle[m - 1];
   size_t i = m - 1;
   while (i < n) {
@@ -39,7 +36,6 @@ const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, si
     i = j + 1;
   }
   return nullptr;
-#endif
 }
 
 #if VEK_GREP_VECTOR_SCAN
@@ -80,6 +76,27 @@ __attribute__((target("avx2"))) const uint8_t* ScanAvx2(const TNibbleTables& t, 
   return p;
 }
 
+// 32 candidate starts at once: the needle's first byte where it starts and its last byte where
+// it ends must both be there before the bytes between are compared.
+__attribute__((target("avx2"))) const uint8_t* FindBytesAvx2(const uint8_t* hay, size_t n,
+                                                            const uint8_t* needle, size_t m) {
+  const __m256i first = _mm256_set1_epi8(static_cast<char>(needle[0]));
+  const __m256i last = _mm256_set1_epi8(static_cast<char>(needle[m - 1]));
+  size_t i = 0;
+  for (; i + (m - 1) + 32 <= n; i += 32) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i + m - 1));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+    while (mask != 0) {
+      size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (m == 2 || std::memcmp(hay + at + 1, needle + 1, m - 2) == 0) return hay + at;
+      mask &= mask - 1;
+    }
+  }
+  return FindBytesPlain(hay + i, n - i, needle, m);
+}
+
 enum class VectorLevel { kNone, kSsse3, kAvx2 };
 
 VectorLevel Level() {
@@ -92,6 +109,13 @@ VectorLevel Level() {
   return level;
 }
 #endif
+
+const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
+#if VEK_GREP_VECTOR_SCAN
+  if (Level() == VectorLevel::kAvx2) return FindBytesAvx2(hay, n, needle, m);
+#endif
+  return FindBytesPlain(hay, n, needle, m);
+}
 
 }  // namespace
 
