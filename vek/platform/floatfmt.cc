@@ -169,7 +169,7 @@ void ExactDigits(Extended value, int32_t sig, int32_t dec, TFloatDigits& out) {
   uint64_t m;
   int e;
   Decompose(value, m, e);
-  if (m == 0) return SetZero(out);
+  if (m == 0 || !std::isfinite(value)) return SetZero(out);
   if (sig < 1) sig = 1;
 
   // Integer part.
@@ -271,7 +271,7 @@ void FloatToDigits(Extended value, int32_t significant, int32_t decimals, TFloat
   uint64_t m;
   int e;
   Decompose(value, m, e);
-  if (m == 0) return SetZero(out);
+  if (m == 0 || !std::isfinite(value)) return SetZero(out);
   if (significant < 1) significant = 1;
   if (FastDigits(m, e, significant, decimals, out)) return;
   floatfmt_internal::ExactDigits(value, significant, decimals, out);
