@@ -24,6 +24,11 @@ inline const uint8_t* SkipRun(const uint8_t* p, const uint8_t* end, uint8_t r) {
   return p;
 }
 
+// Whether any of the eight bytes of w is 0.
+inline bool HasZeroByte(uint64_t w) {
+  return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
+}
+
 }  // namespace
 
 TRLEncoder::TRLEncoder(TComponent* AOwner) : TComponent(AOwner) {
@@ -121,6 +126,19 @@ bool TRLEncoder::Encode(const uint8_t* InArray, int32_t NumBytes) {
       // Literal stretch: while each byte differs from the one before and is not the lead-in,
       // the run of one is written as itself.
       if (r != L) {
+        // Eight at a time while none of them equals the byte before it or the lead-in: then
+        // the eight bytes written are r and the seven that follow it.
+        const uint64_t lead = uint64_t{L} * 0x0101010101010101ull;
+        while (end - p >= 8) {
+          uint64_t w, before;
+          std::memcpy(&w, p, 8);
+          std::memcpy(&before, p - 1, 8);  // p - 1 holds r, the byte just taken
+          if (HasZeroByte(w ^ before) || HasZeroByte(w ^ lead)) break;
+          std::memcpy(o, &before, 8);
+          o += 8;
+          p += 8;
+          r = p[-1];
+        }
         while (p < end) {
           uint8_t b = *p;
           if (b == r || b == L) break;
