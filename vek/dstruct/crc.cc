@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "vek/platform/exception.h"
+#include "vek/platform/filestream.h"
+
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VEK_CRC_FOLDING 1
@@ -283,6 +286,39 @@ uint16_t CRC16ofBuffer(const TBytes& Buffer, int32_t NumBytes, TCRC16Mode Mode) 
 
 int32_t CRC32ofBuffer(const TBytes& Buffer, int32_t NumBytes) {
   return static_cast<int32_t>(~UpdateCRC32(0xFFFFFFFFu, Buffer.data(), ClampCount(Buffer, NumBytes)));
+}
+
+int32_t CalcCRC32ofFile(const std::string& FileName) { return CalcCRC32ofFile(FileName, {}); }
+
+int32_t CalcCRC32ofFile(const std::string& FileName,
+                        const std::function<void(int32_t Percent)>& OnProgress) {
+  constexpr int32_t kBlock = 1 << 20;
+  try {
+    vek::platform::TFileStream f(FileName, vek::platform::fmOpenRead |
+                                               vek::platform::fmShareDenyNone);
+    const int64_t size = f.GetSize();
+    std::unique_ptr<uint8_t[]> buf(new uint8_t[kBlock]);
+    uint32_t crc = 0xFFFFFFFFu;
+    int64_t done = 0;
+    int32_t shown = -1;
+    for (;;) {
+      int32_t n = f.Read(buf.get(), kBlock);
+      if (n < 0) return 0;  // the system refused the read
+      if (n == 0) break;
+      crc = UpdateCRC32(crc, buf.get(), static_cast<size_t>(n));
+      done += n;
+      if (OnProgress && size > 0) {
+        int32_t percent = static_cast<int32_t>(std::min<int64_t>(done * 100 / size, 99));
+        if (percent != shown) OnProgress(shown = percent);
+      }
+    }
+    if (OnProgress) OnProgress(100);
+    return static_cast<int32_t>(~crc);
+  } catch (const vek::platform::Exception&) {
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 }  // namespace Dstruct

@@ -152,12 +152,19 @@ TEST(TStringArrayXML, ReadsWhatTheFormatAllowsAndNoMore) {
        {"", "", "", ""}},
       {"no block at all", "just text\r\nand more", false, {"", "", "", ""}},
   };
+  vek::testing::TempDir dir;
   for (const auto& c : cases) {
-    TStringArray t(1, 2, 1);
-    EXPECT_EQ(ReadBytes(t, c.bytes, "x"), c.result) << c.name;
-    EXPECT_EQ(t.NrCols(), 1) << c.name;
-    EXPECT_EQ(t.NrRows(), 2) << c.name;
-    EXPECT_EQ(Cells(t), c.cells) << c.name;
+    for (bool through_file : {false, true}) {
+      TStringArray t(1, 2, 1);
+      if (through_file) {
+        EXPECT_EQ(t.LoadFromXMLFile(dir.Write("case.xml", c.bytes), "x"), c.result) << c.name;
+      } else {
+        EXPECT_EQ(ReadBytes(t, c.bytes, "x"), c.result) << c.name;
+      }
+      EXPECT_EQ(t.NrCols(), 1) << c.name;
+      EXPECT_EQ(t.NrRows(), 2) << c.name;
+      EXPECT_EQ(Cells(t), c.cells) << c.name << (through_file ? " (file)" : "");
+    }
   }
 }
 

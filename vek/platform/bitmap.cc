@@ -104,9 +104,19 @@ struct PngReader {
   size_t pos;
 };
 
+// libpng's messages are not printed; its errors come back through the jump buffer.
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+[[noreturn]] void EmptyPng() {
+  throw EInvalidGraphic("An empty bitmap (0 pixels wide or high) cannot be saved as PNG");
+}
+
 Bytes EncodePNG(const TBitmap& bmp) {
+  if (bmp.Width() == 0 || bmp.Height() == 0) EmptyPng();
   Bytes out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
@@ -142,8 +152,8 @@ Bytes EncodePNG(const TBitmap& bmp) {
 }
 
 void DecodePNG(const Bytes& b, TBitmap& bmp, const std::string& what) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                           [](png_structp, png_const_charp) {});
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
@@ -216,6 +226,8 @@ void Chunk(Bytes& out, const char* type, const Bytes& data) {
 
 Bytes EncodePNG(const TBitmap& bmp) {
   const uint32_t w = bmp.Width(), h = bmp.Height();
+  if (w == 0 || h == 0)
+    throw EInvalidGraphic("An empty bitmap (0 pixels wide or high) cannot be saved as PNG");
   Bytes raw;
   raw.reserve((size_t{w} * 3 + 1) * h);
   for (uint32_t y = 0; y < h; ++y) {

@@ -472,6 +472,26 @@ void TCanvas::SetPixels(int32_t X, int32_t Y, TColor Color) {
   if (s.px != nullptr) Plot(s, X, Y, Resolve(Color));
 }
 
+void TCanvas::SetPixelRows(int32_t Left, int32_t Top, const uint8_t* Rows, int32_t Count,
+                           int32_t Bits, TColor Color) {
+  Surface s = Acquire();
+  if (s.px == nullptr || Rows == nullptr || Bits < 1 || Bits > 8) return;
+  const uint32_t px = Resolve(Color);
+  const int64_t l = Left;
+  const bool inside_x = l >= 0 && l + Bits <= s.w;
+  for (int32_t i = 0; i < Count; ++i) {
+    const int64_t y = int64_t{Top} + i;
+    if (y < 0 || y >= s.h) continue;
+    uint32_t* row = s.px + y * s.w;
+    const unsigned bits = Rows[i];
+    for (int32_t j = 0; j < Bits; ++j) {
+      if (!((bits >> (Bits - 1 - j)) & 1u)) continue;
+      const int64_t x = l + j;
+      if (inside_x || (x >= 0 && x < s.w)) row[x] = px;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text.
 

@@ -137,6 +137,11 @@ class TCanvas : public TPersistent {
   TColor GetPixels(int32_t X, int32_t Y) const;
   // Sets one pixel (nothing outside the bitmap).
   void SetPixels(int32_t X, int32_t Y, TColor Color);
+  // Sets the pixels of a one-bit stamp to `Color`: row i (0 … Count-1) lies at Top + i, and
+  // in its byte bit (Bits-1-j) stands for the pixel at Left + j (Bits 1 … 8; higher bits are
+  // ignored). Clear bits leave their pixels alone.
+  void SetPixelRows(int32_t Left, int32_t Top, const uint8_t* Rows, int32_t Count, int32_t Bits,
+                    TColor Color);
 
   // Text of Windows-1252 characters in the current font. TextOut puts the text cell's top-left
   // corner at (X, Y); with a solid brush the cell is first filled with the brush colour. The

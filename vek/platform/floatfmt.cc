@@ -388,40 +388,54 @@ std::string FloatToStr(Extended value) { return FloatToStrF(value, ffGeneral, 15
 std::string FixedText(Extended value, int width, int decimals) {
   width = std::min(width, kMaxField);
   decimals = std::clamp(decimals, 0, kMaxField);
-  std::string out;
   if (!std::isfinite(value)) {
-    out = NonFiniteWord(value);
-  } else {
-    TFloatDigits d;
-    FloatToDigits(value, kAllDigits, decimals, d);
-    out.reserve(static_cast<size_t>(std::max(width, decimals + 24)));
-    if (value < 0) out.push_back('-');
-    AppendFixed(out, d, decimals);
+    std::string out = NonFiniteWord(value);
+    PadLeft(out, width);
+    return out;
   }
-  PadLeft(out, width);
+  TFloatDigits d;
+  FloatToDigits(value, kAllDigits, decimals, d);
+  // The text is laid out in place, in a string of its final length: one allocation at most.
+  const bool minus = value < 0;
+  const size_t int_digits = d.Digits.empty() || d.Exponent <= 0 ? 1 : static_cast<size_t>(d.Exponent);
+  const size_t length = (minus ? 1 : 0) + int_digits + (decimals > 0 ? 1 + decimals : 0);
+  const size_t pad = static_cast<int>(length) < width ? static_cast<size_t>(width) - length : 0;
+  std::string out(pad + length, ' ');
+  char* p = out.data() + pad;
+  if (minus) *p++ = '-';
+  for (size_t i = 0; i < int_digits; ++i) {
+    *p++ = DigitAtPlace(d, static_cast<int64_t>(i) - static_cast<int64_t>(int_digits) + 1);
+  }
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int i = 1; i <= decimals; ++i) *p++ = DigitAtPlace(d, i);
+  }
   return out;
 }
 
 std::string ScientificText(Extended value, int width) {
   width = std::min(width, kMaxField);
-  std::string out;
   if (!std::isfinite(value)) {
-    out = NonFiniteWord(value);
+    std::string out = NonFiniteWord(value);
     PadLeft(out, width);
     return out;
   }
   const int significant = std::max(width - 8, 2);
   TFloatDigits d;
   FloatToDigits(value, significant, kAllDigits, d);
-  out.reserve(static_cast<size_t>(significant) + 8);
-  out.push_back(value < 0 ? '-' : ' ');
-  out.push_back(d.Digits.empty() ? '0' : d.Digits[0]);
-  out.push_back('.');
-  for (int i = 1; i < significant; ++i) {
-    out.push_back(i < static_cast<int>(d.Digits.size()) ? d.Digits[i] : '0');
-  }
-  out.push_back('E');
-  AppendExponent(out, d.Digits.empty() ? 0 : d.Exponent - 1, true, 4);
+  std::string out(static_cast<size_t>(significant) + 8, '0');
+  char* p = out.data();
+  *p++ = value < 0 ? '-' : ' ';
+  *p++ = d.Digits.empty() ? '0' : d.Digits[0];
+  *p++ = '.';
+  const size_t n = std::min(d.Digits.size(), static_cast<size_t>(significant));
+  for (size_t i = 1; i < n; ++i) p[i - 1] = d.Digits[i];
+  p += significant - 1;
+  *p++ = 'E';
+  int32_t exponent = d.Digits.empty() ? 0 : d.Exponent - 1;
+  *p++ = exponent < 0 ? '-' : '+';
+  uint32_t e = static_cast<uint32_t>(exponent < 0 ? -exponent : exponent);
+  for (int i = 3; i >= 0; --i, e /= 10) p[i] = static_cast<char>('0' + e % 10);
   return out;
 }
 
