@@ -381,7 +381,40 @@ TEST(GrepMatch, RepeatsCannotBlowUp) {
   EXPECT_FALSE(g.MatchString(subject));
   g.SetRegExp("(aa)*(aa)*(a)*.*.*.*b");
   EXPECT_FALSE(g.MatchString(subject));
+  // Short runs, each of which must not look for the rest of the pattern beyond its end.
+  std::string runs;
+  while (runs.size() < 300000) runs += "12 x ";
+  for (const char* p : {"[0-9]+q", "x[0-9]*q", "[^ ]*q", "[0-9]+.x*q", ".[0-9]?q"}) {
+    g.SetRegExp(p);
+    EXPECT_FALSE(g.MatchString(runs)) << p;
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+}
+
+TEST(GrepMatch, SetScanFindsEveryMemberAcrossBlockEdges) {
+  struct Case {
+    const char* pattern;
+    bool ic;
+    char member;
+    char filler;
+  } cases[] = {
+      {"[0-9]", false, '7', 'x'},         {"[\\#80-\\#FF]", false, '\xC4', 'a'},
+      {"[^a-z]", false, ' ', 'q'},        {"[\\#01x]", false, '\x01', '\xFF'},
+      {"k", true, 'K', 'j'},         {"[A-C]+", true, 'B', 'd'},
+      {"[a\\#FF]z*", false, '\xFF', '\xFE'},
+  };
+  for (const Case& c : cases) {
+    TGrep g(nullptr);
+    g.SetIgnoreCase(c.ic);
+    g.SetRegExp(c.pattern);
+    for (int at = 0; at < 100; ++at) {
+      std::string subject(100, c.filler);
+      subject[static_cast<size_t>(at)] = c.member;
+      ASSERT_TRUE(g.MatchString(subject)) << c.pattern << " at " << at;
+      EXPECT_EQ(g.MatchStart(), at + 1) << c.pattern;
+    }
+    EXPECT_FALSE(g.MatchString(std::string(100, c.filler))) << c.pattern;
+  }
 }
 
 // Random patterns from pieces that exercise every token kind, every repeat and the escapes.
