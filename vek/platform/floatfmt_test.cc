@@ -105,6 +105,7 @@ TEST(FloatFmt, FastPathAgreesWithTheExactAlgorithm) {
   for (int i = 0; i < 200000; ++i) {
     long double v = RandomValue(rng, -140, 0);
     if (i % 4 == 0) v = std::round(v * 1000) / 1000;  // short decimals: many near-ties
+    if (i % 4 == 1) v = RandomValue(rng, -260, 140);   // the wider integer path
     int32_t sig = 1 + static_cast<int32_t>(rng() % 21);
     int32_t dec = (i % 3 == 0) ? kAllDigits : static_cast<int32_t>(rng() % 24) - 3;
     TFloatDigits fast, exact;
