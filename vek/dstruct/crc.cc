@@ -429,7 +429,8 @@ int32_t CalcCRC32ofFile(const std::string& FileName) { return CalcCRC32ofFile(Fi
 
 int32_t CalcCRC32ofFile(const std::string& FileName,
                         const std::function<void(int32_t Percent)>& OnProgress) {
-  constexpr int32_t kBlock = 1 << 20;
+  // Blocks that stay in the processor's cache between the read and the checksum.
+  constexpr int32_t kBlock = 1 << 16;
   try {
     vek::platform::TFileStream f(FileName, vek::platform::fmOpenRead |
                                                vek::platform::fmShareDenyNone);

@@ -45,9 +45,8 @@ void TRLEncoder::RaiseNoMemory() const {
   throw EVEKDStructError("Component \"" + GetName() + "\": not enough memory on heap");
 }
 
-void TRLEncoder::EnsureRoom(size_t extra) {
+void TRLEncoder::MakeRoom(size_t extra) {
   const size_t pending = static_cast<size_t>(FPending);
-  if (FHead + pending + extra <= FBuffer.size()) return;
   // Handed-out bytes are dropped from the front only once they take at least as much room as
   // the pending ones, so each byte is moved a bounded number of times.
   if (FHead > 0 && FHead >= pending) {

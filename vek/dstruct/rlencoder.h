@@ -73,7 +73,11 @@ class TRLEncoder : public TComponent {
   static const TClassInfo& StaticClassInfo();
 
  private:
-  void EnsureRoom(size_t extra);
+  // Makes room for `extra` more pending bytes (the common case is checked here, inline).
+  void EnsureRoom(size_t extra) {
+    if (FHead + static_cast<size_t>(FPending) + extra > FBuffer.size()) MakeRoom(extra);
+  }
+  void MakeRoom(size_t extra);
   int32_t HandOut(uint8_t* OutArray, int32_t count);
   [[noreturn]] void RaiseNoMemory() const;
 
