@@ -115,7 +115,7 @@ TEST(ReadHeaderOfASC, StreamForm) {
       // With LF line ends the LF after 1000 goes with the number, and line 3 is dropped as the
       // rest of line 2 (and likewise for line 3).
       {"c\n1000\n2\n3\n4\nFALSE TRUE FALSE\nD", 0, "c", 1000, 3, false, true, false, "D"},
-      {"c\n1\n2\nyes no yes\nD", -3, "c", 1, 2, false, false, false, "D"},
+      {"c\r\n1\r\n2\r\nyes no yes\r\nD", -3, "c", 1, 2, false, false, false, "D"},
   };
   for (const Case& c : cases) {
     vek::platform::TStringStream s(c.bytes);
