@@ -3,6 +3,8 @@
 #include "vek/platform/exception.h"
 #include "vek/platform/files.h"
 #include "vek/platform/strutil.h"
+#include "vek/streams/numscan.h"
+#include "vek/streams/primitives.h"
 
 namespace Filesys {
 
@@ -135,6 +137,18 @@ int32_t ReadHeaderOfASC(const std::string& FileName, std::string& Comment, int32
   }
   p::CloseFile(f);
   return code;
+}
+
+int32_t ReadHeaderOfASC(vek::platform::TStream& InStream, std::string& Comment,
+                        int32_t& IntValue1, int32_t& IntValue2, bool& Flag1, bool& Flag2,
+                        bool& Flag3) {
+  bool end = false;
+  Comment = Streams::ReadLnStream(InStream, end, 0);
+  IntValue1 = Streams::ScanStreamDecimal(InStream);
+  Streams::ReadLnStream(InStream, end, 0);
+  IntValue2 = Streams::ScanStreamDecimal(InStream);
+  Streams::ReadLnStream(InStream, end, 0);
+  return ReadAscFlags(Streams::ReadLnStream(InStream, end, 0), Flag1, Flag2, Flag3);
 }
 
 }  // namespace Filesys

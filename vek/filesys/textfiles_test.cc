@@ -100,4 +100,34 @@ TEST(ReadHeaderOfASC, FileForm) {
                vek::platform::EInOutError);
 }
 
+TEST(ReadHeaderOfASC, StreamForm) {
+  struct Case {
+    const char* bytes;
+    int32_t code;
+    const char* comment;
+    int32_t v1, v2;
+    bool f1, f2, f3;
+    const char* rest;  // what the stream holds after the header
+  } cases[] = {
+      {"Table\r\n  1000\r\n-7 rows\r\ntrue FALSE true\r\nDATA", 0, "Table", 1000, -7, true,
+       false, true, "DATA"},
+      {"c\r\nabc\r\n5\r\nTRUE TRUE TRUE\r\nD", 0, "c", 0, 5, true, true, true, "D"},
+      // With LF line ends the LF after 1000 goes with the number, and line 3 is dropped as the
+      // rest of line 2 (and likewise for line 3).
+      {"c\n1000\n2\n3\n4\nFALSE TRUE FALSE\nD", 0, "c", 1000, 3, false, true, false, "D"},
+      {"c\r\n1\r\n2\r\nyes no yes\r\nD", -3, "c", 1, 2, false, false, false, "D"},
+  };
+  for (const Case& c : cases) {
+    vek::platform::TStringStream s(c.bytes);
+    std::string comment;
+    int32_t v1 = 99, v2 = 99;
+    bool f1 = false, f2 = false, f3 = false;
+    EXPECT_EQ(ReadHeaderOfASC(s, comment, v1, v2, f1, f2, f3), c.code) << c.bytes;
+    EXPECT_EQ(comment, c.comment);
+    EXPECT_EQ(std::make_tuple(v1, v2, f1, f2, f3), std::make_tuple(c.v1, c.v2, c.f1, c.f2, c.f3))
+        << c.bytes;
+    EXPECT_EQ(s.ReadString(100), c.rest) << c.bytes;
+  }
+}
+
 }  // namespace
