@@ -7,6 +7,12 @@
 #include "vek/package/modules.h"
 #include "vek/stringl/register.h"
 
+// A static program pulls this object file in through this symbol (the library's CMake target
+// and pkg-config file ask the linker for it), so that the modules start there too.
+extern "C" {
+[[maybe_unused]] int vek_package_anchor = 0;
+}
+
 namespace vek::package {
 namespace {
 

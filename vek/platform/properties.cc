@@ -6,6 +6,7 @@ namespace vek::platform {
 
 bool TPropInfo::Stored(const TPersistent& obj) const {
   if (IsStored && !IsStored(obj)) return false;
+  if (AlwaysStored) return true;
   switch (Kind) {
     case TPropKind::Integer:
     case TPropKind::Boolean:

@@ -38,6 +38,8 @@ struct TPropInfo {
   // The declared default of an ordinal property; without one the value is always stored.
   // A string is stored when not empty, a float when not 0, an object's properties one by one.
   std::optional<int64_t> Default;
+  // Stored whatever the value (a float or string without the zero/empty exception).
+  bool AlwaysStored = false;
   // Extra stored rule (the class's own "stored" function); empty means stored by the rules above.
   std::function<bool(const TPersistent&)> IsStored;
 
@@ -154,6 +156,11 @@ class TPropertyList {
       return std::invoke(get, static_cast<C&>(o));
     };
     info_.Props.push_back(std::move(p));
+    return *this;
+  }
+  // Makes the property declared last stored whatever its value.
+  TPropertyList& AlwaysStored() {
+    info_.Props.back().AlwaysStored = true;
     return *this;
   }
   // Attaches a stored rule to the property declared last.

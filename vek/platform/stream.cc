@@ -2,9 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+
+#include "vek/platform/filestream.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace vek::platform {
+
+void AdviseLargeBlock(void* p, size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kPage = 4096;
+  constexpr size_t kWorthIt = size_t{8} << 20;
+  if (n < kWorthIt) return;
+  // Only whole pages inside the block are advised.
+  auto first = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~uintptr_t{kPage - 1};
+  auto last = (reinterpret_cast<uintptr_t>(p) + n) & ~uintptr_t{kPage - 1};
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
 
 void TStream::ReadBuffer(void* Buffer, int32_t Count) {
   if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
@@ -22,6 +42,13 @@ int64_t TStream::GetSize() {
 }
 
 void TStream::SetSize(int64_t) {}
+
+const uint8_t* TStream::ReadWindow(int64_t& Count) {
+  Count = 0;
+  return nullptr;
+}
+
+void TStream::Skip(int64_t Count) { Seek(Count, soCurrent); }
 
 int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
   if (Count == 0) {
@@ -55,7 +82,26 @@ int32_t ReadAt(const uint8_t* data, int64_t size, int64_t& pos, void* buffer, in
   pos += n;
   return n;
 }
+
+// The window of a stream held in memory: never null, empty at or beyond the end.
+const uint8_t* WindowAt(const uint8_t* data, int64_t size, int64_t pos, int64_t& count) {
+  static const uint8_t kNothing = 0;
+  if (pos >= size) {
+    count = 0;
+    return &kNothing;
+  }
+  count = size - pos;
+  return data + pos;
+}
 }  // namespace
+
+const uint8_t* TMemoryStream::ReadWindow(int64_t& Count) {
+  return WindowAt(FData.data(), GetSize(), FPosition, Count);
+}
+
+const uint8_t* TStringStream::ReadWindow(int64_t& Count) {
+  return WindowAt(reinterpret_cast<const uint8_t*>(FData.data()), GetSize(), FPosition, Count);
+}
 
 int32_t TMemoryStream::Read(void* Buffer, int32_t Count) {
   return ReadAt(FData.data(), GetSize(), FPosition, Buffer, Count);
@@ -94,32 +140,32 @@ void TMemoryStream::LoadFromStream(TStream& Stream) {
   Stream.SetPosition(0);
   int64_t n = Stream.GetSize();
   SetSize(n);
-  if (n > 0) Stream.ReadBuffer(FData.data(), static_cast<int32_t>(n));
+  for (int64_t done = 0; done < n;) {
+    int32_t part = static_cast<int32_t>(std::min<int64_t>(n - done, 1 << 30));
+    Stream.ReadBuffer(FData.data() + done, part);
+    done += part;
+  }
   FPosition = 0;
 }
 
 void TMemoryStream::SaveToStream(TStream& Stream) {
-  if (!FData.empty()) Stream.WriteBuffer(FData.data(), static_cast<int32_t>(FData.size()));
+  int64_t n = GetSize();
+  for (int64_t done = 0; done < n;) {
+    int32_t part = static_cast<int32_t>(std::min<int64_t>(n - done, 1 << 30));
+    Stream.WriteBuffer(FData.data() + done, part);
+    done += part;
+  }
 }
 
 void TMemoryStream::LoadFromFile(const std::string& FileName) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + FileName + "\"");
-  in.seekg(0, std::ios::end);
-  std::streamoff n = in.tellg();
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> data(static_cast<size_t>(n < 0 ? 0 : n));
-  if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), n))
-    throw EReadError("Cannot read file \"" + FileName + "\"");
-  FData = std::move(data);
-  FPosition = 0;
+  TFileStream in(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(in);
 }
 
 void TMemoryStream::SaveToFile(const std::string& FileName) {
-  std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Cannot create file \"" + FileName + "\"");
-  out.write(reinterpret_cast<const char*>(FData.data()), static_cast<std::streamsize>(FData.size()));
-  if (!out) throw EWriteError("Cannot write file \"" + FileName + "\"");
+  TFileStream out(FileName, fmCreate);
+  SaveToStream(out);
+  out.FlushBuffer();
 }
 
 int32_t TStringStream::Read(void* Buffer, int32_t Count) {

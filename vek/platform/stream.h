@@ -36,6 +36,16 @@ class TStream : public TObject {
   // Copies Count bytes from Source's position to this stream's position, advancing both;
   // a Count of 0 copies from Source's start to its end. Returns the number copied.
   int64_t CopyFrom(TStream& Source, int64_t Count);
+
+  // Bulk access for scanners. A stream that holds the bytes after its position in memory
+  // returns their address and sets Count to how many of them lie there in one piece: at least
+  // 1 unless the position is at (or beyond) the end, where Count is 0. A stream without such a
+  // window returns nullptr (the default) and is read with Read. The window stays valid until
+  // the next call on the stream other than Skip.
+  virtual const uint8_t* ReadWindow(int64_t& Count);
+  // Moves the position forward by Count bytes (0 <= Count <= the last window's size) as if
+  // they had been read.
+  virtual void Skip(int64_t Count);
 };
 
 // A stream held in one block of memory.
@@ -52,8 +62,11 @@ class TMemoryStream : public TStream {
   void Clear();
   void LoadFromStream(TStream& Stream);
   void SaveToStream(TStream& Stream);
+  // Raise EFOpenError / EFCreateError naming the file when it cannot be opened or created.
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName);
+  const uint8_t* ReadWindow(int64_t& Count) override;
+  void Skip(int64_t Count) override { FPosition += Count; }
   // The stream's bytes; valid until the size changes.
   uint8_t* Memory() { return FData.data(); }
   const uint8_t* Memory() const { return FData.data(); }
@@ -73,6 +86,8 @@ class TStringStream : public TStream {
   int64_t GetSize() override { return static_cast<int64_t>(FData.size()); }
   void SetSize(int64_t NewSize) override;
   const std::string& DataString() const { return FData; }
+  const uint8_t* ReadWindow(int64_t& Count) override;
+  void Skip(int64_t Count) override { FPosition += Count; }
   // Reads up to Count bytes from the position as a string.
   std::string ReadString(int32_t Count);
   void WriteString(std::string_view s);
@@ -81,6 +96,11 @@ class TStringStream : public TStream {
   std::string FData;
   int64_t FPosition = 0;
 };
+
+// Asks the system to back the block [p, p + n), about to be filled, with large pages, so that
+// filling a block of many megabytes costs far fewer page faults. Only a hint: small blocks and
+// hosts without large pages are left as they are.
+void AdviseLargeBlock(void* p, size_t n);
 
 }  // namespace vek::platform
 

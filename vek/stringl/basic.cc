@@ -1,12 +1,269 @@
 #include "vek/stringl/basic.h"
 
+#include <array>
+#include <cstring>
+#include <functional>
+
+#include "vek/platform/strutil.h"
+
 namespace Stringl {
 
-std::string StripLTBlanks(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
+using vek::platform::LowerAscii;
+using vek::platform::UpperAscii;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigitLetter(char c) { return IsDigit(c) || IsLetter(c); }
+bool IsHexChar(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
+
+namespace {
+
+size_t FirstNonBlank(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return i;
+}
+
+size_t EndOfNonBlank(std::string_view s) {
+  size_t e = s.size();
+  while (e > 0 && s[e - 1] == ' ') --e;
+  return e;
+}
+
+// Maps every byte through `keep`: bytes it accepts stay, the others become '_'.
+template <class Pred>
+std::string ReduceTo(std::string_view text, Pred keep) {
+  std::string r(text);
+  for (char& c : r)
+    if (!keep(static_cast<unsigned char>(c))) c = '_';
+  return r;
+}
+
+// Finds `sub` in `hay` from byte offset `from`; npos if absent. `sub` is not empty.
+size_t Find(std::string_view hay, std::string_view sub, size_t from) {
+  if (from > hay.size() || hay.size() - from < sub.size()) return std::string_view::npos;
+#if defined(__GLIBC__)
+  const void* p = memmem(hay.data() + from, hay.size() - from, sub.data(), sub.size());
+  return p == nullptr ? std::string_view::npos
+                      : static_cast<size_t>(static_cast<const char*>(p) - hay.data());
+#else
+  return hay.find(sub, from);
+#endif
+}
+
+// The comparison form of a text: itself, or its lower-cased copy kept in `storage`.
+std::string_view Folded(std::string_view s, bool fold, std::string& storage) {
+  if (!fold) return s;
+  storage = vek::platform::LowerCase(s);
+  return storage;
+}
+
+}  // namespace
+
+std::string StripLTBlanks(std::string_view text) {
+  size_t b = FirstNonBlank(text);
+  return std::string(text.substr(b, EndOfNonBlank(text.substr(b))));
+}
+
+std::string StripLeadingBlanks(std::string_view text) {
+  return std::string(text.substr(FirstNonBlank(text)));
+}
+
+std::string StripTrailingBlanks(std::string_view text) {
+  return std::string(text.substr(0, EndOfNonBlank(text)));
+}
+
+std::string RemoveControlChars(std::string_view text) {
+  std::string r;
+  r.reserve(text.size());
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 32) r += c;
+  return r;
+}
+
+std::string ReplaceCharInString(std::string_view text, char from, char to) {
+  std::string r(text);
+  for (char& c : r)
+    if (c == from) c = to;
+  return r;
+}
+
+std::string RemoveCharInString(std::string_view text, char c) {
+  std::string r;
+  r.reserve(text.size());
+  for (char x : text)
+    if (x != c) r += x;
+  return r;
+}
+
+int32_t CountCharInString(char c, std::string_view text, bool CaseSensitive) {
+  int32_t n = 0;
+  if (CaseSensitive) {
+    for (char x : text) n += (x == c);
+  } else {
+    char u = UpperAscii(c);
+    for (char x : text) n += (UpperAscii(x) == u);
+  }
+  return n;
+}
+
+int32_t NumberedPos(std::string_view sub, std::string_view text, int32_t start, int32_t number,
+                    bool IgnoreCase) {
+  if (number <= 0 || sub.empty()) return 0;
+  std::string sub_store, text_store;
+  std::string_view s = Folded(sub, IgnoreCase, sub_store);
+  std::string_view t = Folded(text, IgnoreCase, text_store);
+  size_t from = start < 1 ? 0 : static_cast<size_t>(start) - 1;
+  for (int32_t found = 0;;) {
+    size_t at = Find(t, s, from);
+    if (at == std::string_view::npos) return 0;
+    if (++found == number) return static_cast<int32_t>(at + 1);
+    from = at + s.size();
+  }
+}
+
+std::string ReplaceStringInString(std::string_view text, std::string_view old_sub,
+                                  std::string_view new_sub, bool IgnoreCase) {
+  if (old_sub.empty()) return std::string(text);
+  std::string old_store, text_store;
+  std::string_view o = Folded(old_sub, IgnoreCase, old_store);
+  std::string_view t = Folded(text, IgnoreCase, text_store);
+  // The folded copy has the same length as the text, so positions found in it are positions
+  // in the text; the result copies the text's own bytes between the occurrences.
+  std::string r;
+  size_t from = 0;
+  size_t at = Find(t, o, 0);
+  if (at == std::string_view::npos) return std::string(text);
+  r.reserve(text.size() + (new_sub.size() > old_sub.size() ? text.size() / 4 : 0));
+  while (at != std::string_view::npos) {
+    r.append(text.data() + from, at - from);
+    r.append(new_sub);
+    from = at + o.size();
+    at = Find(t, o, from);
+  }
+  r.append(text.data() + from, text.size() - from);
+  return r;
+}
+
+int32_t PosLast(std::string_view sub, std::string_view text) {
+  if (sub.empty()) return 0;
+  int32_t last = 0;
+  for (size_t at = Find(text, sub, 0); at != std::string_view::npos;
+       at = Find(text, sub, at + sub.size()))
+    last = static_cast<int32_t>(at + 1);
+  return last;
+}
+
+bool TestAllChar(std::string_view text, char c) {
+  if (text.empty()) return false;
+  for (char x : text)
+    if (x != c) return false;
+  return true;
+}
+
+std::string EnsureTrailingBkSlash(std::string_view text) { return EnsureTrailingChar('\\', text); }
+
+std::string EnsureTrailingChar(char c, std::string_view text) {
+  std::string r(text);
+  if (!r.empty() && r.back() != c) r += c;
+  return r;
+}
+
+std::string ReduceStringToAZ09(std::string_view text) {
+  return ReduceTo(text, [](unsigned char c) { return IsDigitLetter(static_cast<char>(c)); });
+}
+
+namespace {
+// The 8.3 file-name set by code: 33, 35-41, 45, 46, 48-57, 64-90, 94-123, 125, 126.
+constexpr std::array<bool, 256> MakeFN83Set() {
+  std::array<bool, 256> set{};
+  auto range = [&set](int lo, int hi) {
+    for (int i = lo; i <= hi; ++i) set[static_cast<size_t>(i)] = true;
+  };
+  range(33, 33);
+  range(35, 41);
+  range(45, 46);
+  range(48, 57);
+  range(64, 90);
+  range(94, 123);
+  range(125, 126);
+  return set;
+}
+constexpr std::array<bool, 256> kFN83Set = MakeFN83Set();
+}  // namespace
+
+std::string ReduceStringToFN83CompliantChars(std::string_view text) {
+  return ReduceTo(text, [](unsigned char c) { return kFN83Set[c]; });
+}
+
+std::string ExpandDiphthongs(std::string_view text) {
+  std::string r;
+  r.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    // A capital umlaut takes 'e' before a lower-case ASCII letter, 'E' otherwise.
+    auto capital = [&](char base) {
+      bool lower_next = i + 1 < text.size() && text[i + 1] >= 'a' && text[i + 1] <= 'z';
+      r += base;
+      r += lower_next ? 'e' : 'E';
+    };
+    switch (c) {
+      case 0xB5: r += 'u'; break;
+      case 0xC4: capital('A'); break;
+      case 0xD6: capital('O'); break;
+      case 0xDC: capital('U'); break;
+      case 0xDF: r += "ss"; break;
+      case 0xE4: r += "ae"; break;
+      case 0xF6: r += "oe"; break;
+      case 0xFC: r += "ue"; break;
+      default: r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
+namespace internal {
+
+namespace {
+// Skips blanks while the position is below the text's length (so a last blank is not passed).
+void SkipBlanks(std::string_view text, int32_t& pos) {
+  while (pos >= 1 && static_cast<size_t>(pos) < text.size() && text[pos - 1] == ' ') ++pos;
+}
+
+bool Within(std::string_view text, int32_t pos) {
+  return pos >= 1 && static_cast<size_t>(pos) <= text.size();
+}
+}  // namespace
+
+int32_t ReadDecimal(std::string_view text, int32_t& pos) {
+  if (text.empty()) return 0;
+  SkipBlanks(text, pos);
+  bool negative = false;
+  if (Within(text, pos) && (text[pos - 1] == '-' || text[pos - 1] == '+')) {
+    negative = text[pos - 1] == '-';
+    ++pos;
+  }
+  uint32_t value = 0;
+  while (Within(text, pos) && IsDigit(text[pos - 1])) {
+    value = value * 10u + static_cast<uint32_t>(text[pos - 1] - '0');
+    ++pos;
+  }
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+int32_t ReadHex(std::string_view text, int32_t& pos) {
+  SkipBlanks(text, pos);
+  uint32_t value = 0;
+  while (Within(text, pos) && IsHexChar(text[pos - 1])) {
+    char u = UpperAscii(text[pos - 1]);
+    value = value * 16u + static_cast<uint32_t>(u <= '9' ? u - '0' : u - 'A' + 10);
+    ++pos;
+  }
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace internal
 
 }  // namespace Stringl

@@ -1,0 +1,95 @@
+// vektool replace: every match of a regular expression replaced by a template.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/vektool/command.h"
+#include "tools/vektool/io.h"
+#include "vek/platform/exception.h"
+#include "vek/platform/numconv.h"
+#include "vek/platform/stream.h"
+#include "vek/streams/replace.h"
+#include "vek/stringl/grep.h"
+
+namespace {
+
+int32_t CondNumber(const std::string& text, const char* what) {
+  int32_t v = 0;
+  if (!vek::platform::TryStrToInt(text, v))
+    throw vektool::Failure(std::string("replace: --cond ") + what + " '" + text +
+                           "' is not a number");
+  return v;
+}
+
+}  // namespace
+
+VEKTOOL_COMMAND(replace, 42) {
+  auto* cmd = app.add_subcommand(
+      "replace", "Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts; @@, "
+                 "@Z @V @Y @L @U @I @D @B modifiers); exit 1 when nothing matched");
+  auto ignore_case = std::make_shared<bool>(false);
+  auto cond = std::make_shared<std::vector<std::string>>();
+  auto pattern = std::make_shared<std::string>();
+  auto tmpl = std::make_shared<std::string>();
+  auto in = std::make_shared<std::string>();
+  auto out = std::make_shared<std::string>();
+  cmd->add_flag("-i,--ignore-case", *ignore_case, "match (and test the condition) without "
+                                                  "regard to case");
+  cmd->add_option("--cond", *cond,
+                  "replace only where token TOKEN's text equals (MODE 0), differs from (1), "
+                  "contains (2) or lacks (3) TEXT")
+      ->expected(3)
+      ->type_name("TOKEN MODE TEXT");
+  cmd->add_option("PATTERN", *pattern, "the regular expression")->required();
+  cmd->add_option("TEMPLATE", *tmpl, "the replacement template")->required();
+  cmd->add_option("IN", *in, "input file (standard input when absent or -)");
+  cmd->add_option("OUT", *out, "output file (standard output when absent or -)");
+  cmd->callback([=] {
+    int32_t cond_token = 0, cond_mode = 0;
+    std::string cond_text;
+    if (!cond->empty()) {
+      cond_token = CondNumber((*cond)[0], "TOKEN");
+      cond_mode = CondNumber((*cond)[1], "MODE");
+      cond_text = (*cond)[2];
+    }
+    {
+      Stringl::TGrep check(nullptr);
+      check.SetStopOnError(false);
+      check.SetRegExp(*pattern);
+      if (check.ErrorCode() != 0)
+        throw vektool::Failure("replace: pattern '" + *pattern + "': " +
+                               Stringl::GrepErrorText(check.ErrorCode()));
+    }
+    vek::platform::TMemoryStream input, output;
+    if (in->empty() || *in == "-") {
+      std::string data = vektool::ReadInput(*in);
+      for (size_t at = 0; at < data.size();) {
+        size_t n = std::min<size_t>(data.size() - at, size_t{1} << 30);
+        input.WriteBuffer(data.data() + at, static_cast<int32_t>(n));
+        at += n;
+      }
+    } else {
+      try {
+        input.LoadFromFile(*in);
+      } catch (const vek::platform::Exception& e) {
+        throw vektool::Failure("replace: " + std::string(e.what()));
+      }
+    }
+    bool found = false;
+    if (pattern->empty()) {
+      input.SaveToStream(output);  // nothing to look for: the input goes through unchanged
+    } else {
+      vektool::Progress progress("replace");
+      found = Streams::SearchAndReplace(
+          input, output, *pattern, *tmpl, *ignore_case, cond_token, cond_mode, cond_text, {},
+          [&progress](int64_t done, int64_t total) {
+            if (total > 0) progress.Update(static_cast<int>(done * 100 / total));
+          });
+    }
+    vektool::WriteOutput(*out, std::string_view(reinterpret_cast<const char*>(output.Memory()),
+                                                static_cast<size_t>(output.GetSize())));
+    vektool::SetExitCode(found ? vektool::kOk : vektool::kNothingFound);
+  });
+}

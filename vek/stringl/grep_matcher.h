@@ -1,0 +1,99 @@
+// The search machinery behind TGrep::MatchString (private to the library).
+//
+// The outcome of "tokens k.. match from position p" depends only on k and p, never on how the
+// search got there. The search is the plain depth-first one (same order of attempts, so the
+// same leftmost match and the same token positions), except that every repeat token remembers,
+// for the whole search, the positions from which its remaining attempts are known to fail. A
+// failed state is never explored twice, so the time is polynomial in the subject's length; the
+// memory is one bit per position for each repeat token that a search actually reaches, taken
+// from buffers kept between searches and cleared only where a search wrote.
+#ifndef VEK_STRINGL_GREP_MATCHER_H_
+#define VEK_STRINGL_GREP_MATCHER_H_
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "vek/stringl/grep.h"
+
+namespace Stringl {
+
+// The longest subject searched; positions up to one past it fit in 32 bits.
+inline constexpr int64_t kGrepMaxSubject = std::numeric_limits<int32_t>::max() - 1;
+
+// A set of byte values as a 256-bit map.
+struct TByteSet {
+  uint64_t w[4] = {0, 0, 0, 0};
+  bool Has(uint8_t c) const { return (w[c >> 6] >> (c & 63)) & 1u; }
+  void Add(uint8_t c) { w[c >> 6] |= uint64_t{1} << (c & 63); }
+  int Count() const;
+};
+
+struct TGrepMatcher {
+  // What a token (or a repeat's operand) tests at one position.
+  enum class Unit : uint8_t { String, Any, Set };
+
+  struct Step {
+    TGrepTokenAct act = taNormal;
+    Unit unit = Unit::String;
+    // The string's length (0 for an empty string), 1 for Any and Set.
+    int32_t len = 0;
+    const uint8_t* str = nullptr;
+    // A string that can never match (an upper-case letter searched without regard to case).
+    bool never = false;
+    // Set: its members (as raw subject bytes, case already folded in). String: the bytes its
+    // first character matches.
+    TByteSet set;
+    int32_t set_count = 0;
+    // The memo row of a repeat that is not the last token, else -1.
+    int32_t row = -1;
+  };
+
+  // Builds the steps from the component's tokens and case mode.
+  void Prepare(const TGrep& g);
+  // The search of MatchString (the ".*" case excepted), writing the results into `g`.
+  bool Search(TGrep& g, std::string_view subject, int32_t& position);
+
+ private:
+  struct Row {
+    std::vector<uint64_t> bits;
+    bool ready = false;
+    int64_t lo = 0, hi = -1;  // the positions written during this search
+  };
+
+  bool Match(int k, int64_t p);
+  bool Loop(int k, int64_t q);
+  bool LoopAny(int k, int64_t q);
+  bool StrAt(const Step& t, int64_t p) const;
+  bool Occ(const Step& t, int64_t q) const;
+  int64_t Greedy(const Step& t, int64_t q) const;
+  // The first position >= from at which step k's own test may pass (never skipping one where
+  // it does); beyond L + 1 when there is none.
+  int64_t Candidate(int k, int64_t from) const;
+  int64_t FindString(const Step& t, int64_t from) const;
+  int64_t FindInSet(const TByteSet& set, int32_t count, int64_t from) const;
+
+  Row& UseRow(int r);
+  bool Failed(const Row& row, int64_t p) const { return (row.bits[p >> 6] >> (p & 63)) & 1u; }
+  void MarkFailed(Row& row, int64_t p);
+  void MarkFailedRange(Row& row, int64_t from, int64_t to);  // [from, to)
+  // The first failed position in [from, to], or to + 1.
+  int64_t FirstFailed(const Row& row, int64_t from, int64_t to) const;
+  void ReleaseRows();
+
+  Step steps_[kGrepMaxTokens + 1];
+  int n_ = 0;
+  bool fold_ = false;
+  std::vector<Row> rows_;
+
+  // The search in progress.
+  const uint8_t* s_ = nullptr;
+  int64_t len_ = 0;
+  int64_t pos_[kGrepMaxTokens + 1] = {};
+  int64_t end_ = 0;
+};
+
+}  // namespace Stringl
+
+#endif  // VEK_STRINGL_GREP_MATCHER_H_

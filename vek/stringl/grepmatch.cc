@@ -1,0 +1,352 @@
+// The search of TGrep::MatchString: the plain depth-first search over the tokens, with every
+// repeat remembering where its remaining attempts are known to fail (see grep_matcher.h).
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "vek/stringl/grep_matcher.h"
+
+namespace Stringl {
+
+namespace {
+
+constexpr std::array<uint8_t, 256> kLower = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<size_t>(c)] = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return t;
+}();
+
+// The first occurrence of `needle` (m >= 2 bytes) in `hay` (n bytes), or nullptr.
+const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
+#if defined(__GLIBC__)
+  return static_cast<const uint8_t*>(memmem(hay, n, needle, m));
+#else
+  // Candidates from the needle's last byte, which in text is rarely the same as its first.
+  const uint8_t last = needle[m - 1];
+  size_t i = m - 1;
+  while (i < n) {
+    const void* hit = std::memchr(hay + i, last, n - i);
+    if (hit == nullptr) return nullptr;
+    size_t j = static_cast<size_t>(static_cast<const uint8_t*>(hit) - hay);
+    if (std::memcmp(hay + j - (m - 1), needle, m - 1) == 0) return hay + j - (m - 1);
+    i = j + 1;
+  }
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+int TByteSet::Count() const {
+  return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]) + std::popcount(w[3]);
+}
+
+void TGrepMatcher::Prepare(const TGrep& g) {
+  n_ = std::max(g.FNumTokens, 1);  // with no tokens the search concerns table slot 1
+  fold_ = g.FIgnoreCase;
+  int rows = 0;
+  for (int k = 1; k <= n_; ++k) {
+    const TGrepToken& tok = g.FTokens[k];
+    Step& st = steps_[k];
+    st = Step{};
+    st.act = tok.Action;
+    bool repeat = tok.Action == taMult0 || tok.Action == taMult1 || tok.Action == taOpti;
+    if (tok.Action == taSet || (repeat && tok.NumChars < 0)) {
+      st.unit = Unit::Set;
+      st.len = 1;
+      for (int c = 0; c < 256; ++c) {
+        uint8_t probe = fold_ ? kLower[static_cast<size_t>(c)] : static_cast<uint8_t>(c);
+        if (tok.Chars[probe] == '*') st.set.Add(static_cast<uint8_t>(c));
+      }
+    } else if (tok.Action == taAnyByte || (repeat && tok.NumChars == 0)) {
+      st.unit = Unit::Any;
+      st.len = 1;
+    } else if (tok.Action == taNormal || repeat) {
+      st.unit = Unit::String;
+      st.len = std::clamp(tok.NumChars, 0, kGrepMaxChars);
+      st.str = tok.Chars + 1;
+      for (int i = 0; i < st.len; ++i)
+        if (fold_ && st.str[i] >= 'A' && st.str[i] <= 'Z') st.never = true;
+      if (st.len > 0) {
+        for (int c = 0; c < 256; ++c) {
+          uint8_t b = fold_ ? kLower[static_cast<size_t>(c)] : static_cast<uint8_t>(c);
+          if (b == st.str[0]) st.set.Add(static_cast<uint8_t>(c));
+        }
+      }
+    }
+    st.set_count = st.set.Count();
+    if (repeat && k < n_) st.row = rows++;
+  }
+  if (static_cast<int>(rows_.size()) < rows) rows_.resize(static_cast<size_t>(rows));
+}
+
+bool TGrepMatcher::StrAt(const Step& t, int64_t p) const {
+  if (t.len == 0) return true;
+  if (t.never || p + t.len - 1 > len_) return false;
+  const uint8_t* s = s_ + (p - 1);
+  if (!fold_) return std::memcmp(s, t.str, static_cast<size_t>(t.len)) == 0;
+  for (int32_t i = 0; i < t.len; ++i)
+    if (kLower[s[i]] != t.str[i]) return false;
+  return true;
+}
+
+bool TGrepMatcher::Occ(const Step& t, int64_t q) const {
+  switch (t.unit) {
+    case Unit::Any: return q <= len_;
+    case Unit::Set: return q <= len_ && t.set.Has(s_[q - 1]);
+    case Unit::String: return StrAt(t, q);
+  }
+  return false;
+}
+
+int64_t TGrepMatcher::Greedy(const Step& t, int64_t q) const {
+  switch (t.unit) {
+    case Unit::Any: return std::max(q, len_ + 1);
+    case Unit::Set:
+      while (q <= len_ && t.set.Has(s_[q - 1])) ++q;
+      return q;
+    case Unit::String:
+      while (StrAt(t, q)) q += t.len;
+      return q;
+  }
+  return q;
+}
+
+int64_t TGrepMatcher::FindInSet(const TByteSet& set, int32_t count, int64_t from) const {
+  const int64_t none = len_ + 2;
+  if (from > len_ || count == 0) return none;
+  if (count == 256) return from;
+  const uint8_t* p = s_ + (from - 1);
+  const uint8_t* end = s_ + len_;
+  if (count == 1) {
+    int c = 0;
+    while (!set.Has(static_cast<uint8_t>(c))) ++c;
+    const void* hit = std::memchr(p, c, static_cast<size_t>(end - p));
+    return hit ? static_cast<const uint8_t*>(hit) - s_ + 1 : none;
+  }
+  for (; p + 4 <= end; p += 4) {
+    if (set.Has(p[0])) return p - s_ + 1;
+    if (set.Has(p[1])) return p - s_ + 2;
+    if (set.Has(p[2])) return p - s_ + 3;
+    if (set.Has(p[3])) return p - s_ + 4;
+  }
+  for (; p < end; ++p)
+    if (set.Has(*p)) return p - s_ + 1;
+  return none;
+}
+
+int64_t TGrepMatcher::FindString(const Step& t, int64_t from) const {
+  const int64_t none = len_ + 2;
+  if (t.never || from + t.len - 1 > len_) return none;
+  if (!fold_) {
+    const uint8_t* base = s_ + (from - 1);
+    size_t n = static_cast<size_t>(len_ - from + 1);
+    const void* hit = t.len == 1 ? std::memchr(base, t.str[0], n)
+                                 : FindBytes(base, n, t.str, static_cast<size_t>(t.len));
+    return hit ? static_cast<const uint8_t*>(hit) - s_ + 1 : none;
+  }
+  for (int64_t q = from; q + t.len - 1 <= len_; ++q) {
+    q = FindInSet(t.set, t.set_count, q);
+    if (q + t.len - 1 > len_) break;
+    if (StrAt(t, q)) return q;
+  }
+  return none;
+}
+
+int64_t TGrepMatcher::Candidate(int k, int64_t from) const {
+  const Step& t = steps_[k];
+  const int64_t none = len_ + 2;
+  if (from > len_ + 1) return none;
+  switch (t.act) {
+    case taNormal:
+      return t.len == 0 ? from : FindString(t, from);
+    case taAnyByte:
+      return from <= len_ ? from : none;
+    case taSet:
+      return FindInSet(t.set, t.set_count, from);
+    case taEol:
+      return len_ + 1;
+    case taBol:
+      return from <= 1 ? 1 : none;
+    case taMult1:
+      if (t.unit == Unit::Any) return from <= len_ ? from : none;
+      if (t.unit == Unit::Set) return FindInSet(t.set, t.set_count, from);
+      return FindString(t, from);
+    case taMult0:
+    case taOpti:
+      return from;
+  }
+  return from;
+}
+
+TGrepMatcher::Row& TGrepMatcher::UseRow(int r) {
+  Row& row = rows_[static_cast<size_t>(r)];
+  if (!row.ready) {
+    size_t words = static_cast<size_t>((len_ + 2) / 64 + 1);
+    // A buffer left large by an earlier, much longer subject is given back (it is all zero).
+    if (row.bits.size() > 4 * words && row.bits.size() > (size_t{1} << 17))
+      std::vector<uint64_t>(words).swap(row.bits);
+    if (row.bits.size() < words) row.bits.resize(words, 0);
+    row.ready = true;
+    row.lo = len_ + 2;
+    row.hi = -1;
+  }
+  return row;
+}
+
+void TGrepMatcher::MarkFailed(Row& row, int64_t p) {
+  row.bits[static_cast<size_t>(p >> 6)] |= uint64_t{1} << (p & 63);
+  row.lo = std::min(row.lo, p);
+  row.hi = std::max(row.hi, p);
+}
+
+void TGrepMatcher::MarkFailedRange(Row& row, int64_t from, int64_t to) {
+  if (from >= to) return;
+  row.lo = std::min(row.lo, from);
+  row.hi = std::max(row.hi, to - 1);
+  int64_t p = from;
+  while (p < to && (p & 63) != 0) MarkFailed(row, p++);
+  for (; p + 64 <= to; p += 64) row.bits[static_cast<size_t>(p >> 6)] = ~uint64_t{0};
+  while (p < to) MarkFailed(row, p++);
+}
+
+int64_t TGrepMatcher::FirstFailed(const Row& row, int64_t from, int64_t to) const {
+  int64_t p = from;
+  while (p <= to) {
+    uint64_t word = row.bits[static_cast<size_t>(p >> 6)] >> (p & 63);
+    if (word != 0) {
+      int64_t hit = p + std::countr_zero(word);
+      return hit <= to ? hit : to + 1;
+    }
+    p = (p | 63) + 1;
+  }
+  return to + 1;
+}
+
+void TGrepMatcher::ReleaseRows() {
+  for (Row& row : rows_) {
+    if (!row.ready) continue;
+    if (row.hi >= row.lo)
+      std::fill(row.bits.begin() + (row.lo >> 6), row.bits.begin() + (row.hi >> 6) + 1, 0);
+    row.ready = false;
+  }
+}
+
+bool TGrepMatcher::Loop(int k, int64_t q) {
+  const Step& t = steps_[k];
+  if (t.unit == Unit::Any) return LoopAny(k, q);
+  Row& row = UseRow(t.row);
+  for (;;) {
+    if (Failed(row, q)) return false;
+    if (Match(k + 1, q)) return true;
+    MarkFailed(row, q);
+    if (!Occ(t, q)) return false;
+    q += t.len;
+  }
+}
+
+// The loop of a repeat of any byte: every position up to L + 1 is reachable, so it jumps to
+// the next position where the following token can pass, marking the skipped ones as failed.
+bool TGrepMatcher::LoopAny(int k, int64_t q) {
+  Row& row = UseRow(steps_[k].row);
+  for (;;) {
+    if (q > len_ + 1 || Failed(row, q)) return false;
+    int64_t c = Candidate(k + 1, q);
+    if (c > len_ + 1) {
+      MarkFailedRange(row, q, len_ + 2);
+      return false;
+    }
+    int64_t f = FirstFailed(row, q, c);
+    if (f <= c) {
+      MarkFailedRange(row, q, f);
+      return false;
+    }
+    MarkFailedRange(row, q, c);
+    if (Match(k + 1, c)) return true;
+    MarkFailed(row, c);
+    q = c + 1;
+  }
+}
+
+bool TGrepMatcher::Match(int k, int64_t p) {
+  const Step& t = steps_[k];
+  if (p < 1 || p > len_ + 1) return false;
+  const bool last = k == n_;
+  switch (t.act) {
+    case taNormal:
+      if (!StrAt(t, p)) return false;
+      pos_[k] = p;
+      if (last) return end_ = p + t.len - 1, true;
+      return Match(k + 1, p + t.len);
+    case taAnyByte:
+    case taSet:
+      if (!Occ(t, p)) return false;
+      pos_[k] = p;
+      if (last) return end_ = p, true;
+      return Match(k + 1, p + 1);
+    case taEol:
+      if (p != len_ + 1) return false;
+      pos_[k] = p;
+      if (last) return end_ = len_, true;
+      return Match(k + 1, p);
+    case taBol:
+      if (p != 1) return false;
+      pos_[k] = p;
+      if (last) return end_ = 1, true;
+      return Match(k + 1, 1);
+    case taMult0:
+      pos_[k] = p;
+      if (last) return end_ = Greedy(t, p) - 1, true;
+      return Loop(k, p);
+    case taMult1:
+      if (!Occ(t, p)) return false;
+      pos_[k] = p;
+      if (last) return end_ = Greedy(t, p + t.len) - 1, true;
+      return Loop(k, p + t.len);
+    case taOpti: {
+      pos_[k] = p;
+      bool occ = Occ(t, p);
+      if (last) return end_ = p - 1 + (occ ? t.len : 0), true;
+      Row& row = UseRow(t.row);
+      if (Failed(row, p)) return false;
+      if (Match(k + 1, p) || (occ && Match(k + 1, p + t.len))) return true;
+      MarkFailed(rows_[static_cast<size_t>(t.row)], p);
+      return false;
+    }
+  }
+  return false;
+}
+
+bool TGrepMatcher::Search(TGrep& g, std::string_view subject, int32_t& position) {
+  s_ = reinterpret_cast<const uint8_t*>(subject.data());
+  len_ = std::min<int64_t>(static_cast<int64_t>(subject.size()), kGrepMaxSubject);
+  pos_[1] = g.FTokens[1].MatchPos;
+  const int64_t start = g.FSearchStartPos;
+  bool found = false;
+  if (steps_[1].act == taBol) {
+    found = Match(1, start);
+  } else {
+    for (int64_t i = std::max<int64_t>(start, 1); i <= len_ + 1;) {
+      int64_t c = Candidate(1, i);
+      if (c > len_ + 1) break;
+      if (Match(1, c)) {
+        found = true;
+        break;
+      }
+      i = c + 1;
+    }
+  }
+  ReleaseRows();
+  if (found) {
+    for (int k = 1; k <= n_; ++k) g.FTokens[k].MatchPos = static_cast<int32_t>(pos_[k]);
+    g.FMatchEnd = static_cast<int32_t>(end_);
+  }
+  g.FTokens[1].MatchPos = static_cast<int32_t>(pos_[1]);
+  g.FMatchStart = position = static_cast<int32_t>(pos_[1]);
+  s_ = nullptr;
+  return found;
+}
+
+}  // namespace Stringl
