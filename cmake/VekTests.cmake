@@ -1,11 +1,22 @@
 # One GoogleTest program per module folder (vek/<module>/*_test.cc), one for vektool's
 # black-box tests, and the packaging test that builds a consumer against the installed tree.
-find_package(GTest REQUIRED)
-include(GoogleTest)
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  # GoogleTest built from Debian's source package with the cross compiler.
+  set(VEK_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(vek_shared ${BUILD_SHARED_LIBS})
+  set(BUILD_SHARED_LIBS OFF)  # GoogleTest itself is linked statically into each program
+  add_subdirectory(${VEK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  set(BUILD_SHARED_LIBS ${vek_shared})
+  # Its own CMake file names the GTest:: targets.
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
 
 file(GLOB VEK_TESTING_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/vek/testing/*.cc)
 add_library(vek_testing STATIC ${VEK_TESTING_SOURCES})
-target_link_libraries(vek_testing PUBLIC vekbase GTest::gtest)
+target_link_libraries(vek_testing PUBLIC vekbase GTest::gmock GTest::gtest)
 target_include_directories(vek_testing PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(vek_testing PUBLIC
   VEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -17,10 +28,13 @@ function(vek_test_program name)
   target_link_libraries(${name} PRIVATE vek_testing GTest::gtest_main)
   vek_warnings(${name})
   if(CMAKE_CROSSCOMPILING)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+    # Under an emulator every process start is dear: one test per program, run whole.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 300)
+      PROPERTIES TIMEOUT 300
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   endif()
 endfunction()
 
@@ -45,6 +59,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMAND ${CMAKE_COMMAND}
       -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
       -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
+      "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}" "-DLINK_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
       -P ${PROJECT_SOURCE_DIR}/cmake/consumer/run.cmake)
   set_tests_properties(packaging.consumer_builds_against_install PROPERTIES TIMEOUT 600)
 endif()

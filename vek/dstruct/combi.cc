@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "vek/univconst/constants.h"
+
 namespace Dstruct {
 namespace {
 
-constexpr double kMaxDouble = 1.7e308;
+// The bound as a double: no double lies between it and 1.7e308.
+constexpr double kMaxDouble = static_cast<double>(Univconst::uc_MaxDouble);
 
 // One step on level a: the values n - a + 1 … n occupy positions 1 … a.
 bool PermutationStep(uint8_t* e, int n, int a) {

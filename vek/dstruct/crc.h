@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "vek/platform/types.h"
@@ -38,6 +39,10 @@ int32_t CRC32ofBuffer(const TBytes& Buffer, int32_t NumBytes);
 // The standard CRC-32 of every byte of the named file; 0 when the file cannot be opened or
 // read (as for an empty file). Raises nothing.
 int32_t CalcCRC32ofFile(const std::string& FileName);
+// The same, calling OnProgress (when given) with the percentage of the file read so far as
+// the work goes on, 100 last.
+int32_t CalcCRC32ofFile(const std::string& FileName,
+                        const std::function<void(int32_t Percent)>& OnProgress);
 
 // Bulk forms of the chained steps: the value that chaining CalcNextCRC16/CalcNextCRC32 over
 // the n bytes at `data` from `crc` gives (no start value or inversion added).
@@ -54,6 +59,11 @@ bool HaveFolding();
 // Carry-less-multiply folding; only to be called when HaveFolding() is true.
 uint16_t UpdateCRC16Folding(uint16_t crc, const void* data, size_t n);
 uint32_t UpdateCRC32Folding(uint32_t crc, const void* data, size_t n);
+// Whether this processor has the 256-bit carry-less multiply of the wide folding engines.
+bool HaveWideFolding();
+// Folding two lanes per register; only to be called when HaveWideFolding() is true.
+uint16_t UpdateCRC16WideFolding(uint16_t crc, const void* data, size_t n);
+uint32_t UpdateCRC32WideFolding(uint32_t crc, const void* data, size_t n);
 }  // namespace crc_engines
 
 }  // namespace Dstruct

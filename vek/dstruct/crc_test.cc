@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+
+#include "vek/testing/tempdir.h"
 
 namespace Dstruct {
 namespace {
@@ -73,6 +76,7 @@ TEST(Crc, StepFormsFollowTheirDefinition) {
 TEST(Crc, EnginesMatchTheChainedSteps) {
   const TBytes data = RandomBytes(4200, 7);
   const bool folding = crc_engines::HaveFolding();
+  const bool wide = crc_engines::HaveWideFolding();
   for (size_t len = 0; len <= 4100; ++len) {
     size_t off = len % 13;
     const uint8_t* p = data.data() + off;
@@ -88,6 +92,10 @@ TEST(Crc, EnginesMatchTheChainedSteps) {
       ASSERT_EQ(crc_engines::UpdateCRC16Folding(s16, p, len), want16) << len;
       ASSERT_EQ(crc_engines::UpdateCRC32Folding(s32, p, len), want32) << len;
     }
+    if (wide) {
+      ASSERT_EQ(crc_engines::UpdateCRC16WideFolding(s16, p, len), want16) << len;
+      ASSERT_EQ(crc_engines::UpdateCRC32WideFolding(s32, p, len), want32) << len;
+    }
   }
 }
 
@@ -99,6 +107,24 @@ TEST(Crc, BuffersOfZerosAndOnesAgreeToo) {
     EXPECT_EQ(static_cast<uint32_t>(CRC32ofBuffer(b, n)), ~Chain32(0xFFFFFFFF, b.data(), b.size()));
     EXPECT_EQ(CRC16ofBuffer(b, n, crcCCITT), Chain16(0xFFFF, b.data(), b.size()));
   }
+}
+
+TEST(Crc, FileChecksum) {
+  vek::testing::TempDir dir;
+  const TBytes data = RandomBytes(3 * (1 << 20) + 123, 9);  // several read blocks
+  std::string bytes(data.begin(), data.end());
+  std::vector<int32_t> progress;
+  EXPECT_EQ(CalcCRC32ofFile(dir.Write("big", bytes),
+                            [&progress](int32_t p) { progress.push_back(p); }),
+            CRC32ofBuffer(data, static_cast<int32_t>(data.size())));
+  ASSERT_FALSE(progress.empty());
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 100);
+  EXPECT_EQ(static_cast<uint32_t>(CalcCRC32ofFile(dir.Write("check", "123456789"))),
+            0xCBF43926u);
+  EXPECT_EQ(CalcCRC32ofFile(dir.Write("empty", "")), 0);
+  EXPECT_EQ(CalcCRC32ofFile(dir.File("missing")), 0);
+  EXPECT_EQ(CalcCRC32ofFile(dir.path()), 0);  // a directory cannot be read as a file
 }
 
 }  // namespace

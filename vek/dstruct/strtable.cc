@@ -5,7 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "vek/dstruct/xmltext.h"
+#include "vek/platform/numconv.h"
 #include "vek/platform/types.h"
+#include "vek/stringl/basic.h"
 
 namespace Dstruct {
 
@@ -121,6 +124,19 @@ void TStringArray::SetString(int32_t Col, int32_t Row, std::string_view s) {
   if (!InRange(Col, Row)) return;
   StorePhysical(Col, Phys(Row), s);
   Changed();
+}
+
+double TStringArray::GetAsNumber(int32_t Col, int32_t Row) const {
+  const std::string cell = GetString(Col, Row);
+  const std::string text = Stringl::ReplaceCharInString(TrimBlanks(cell), ',', '.');
+  if (text.empty()) return 0.0;
+  double value = 0.0;
+  // The conversion also refuses a value beyond the range of a double.
+  if (!vek::platform::TryStrToFloat(text, value)) {
+    throw EVEKDStructError("Class TStringArray: invalid numeric string: [" +
+                           std::to_string(Col) + "," + std::to_string(Row) + "]: " + cell);
+  }
+  return value;
 }
 
 void TStringArray::Changed() {

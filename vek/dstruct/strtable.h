@@ -32,6 +32,8 @@ class TextFile;
 
 namespace Dstruct {
 
+class XMLSource;
+
 using vek::platform::TNotifyEvent;
 using vek::platform::TObject;
 using Vekbase::TOnPercentDoneEvent;
@@ -160,6 +162,10 @@ class TStringArray : public TObject {
   bool ReadFromOpenXMLFile(vek::platform::TextFile& F, const std::string& DataID);
   // Opens the file, reads as above, closes the file in every case.
   bool LoadFromXMLFile(const std::string& FileName, const std::string& DataID);
+  // The block as WriteToOpenXMLFile writes it, as bytes.
+  std::string XMLBlock(bool WriteHeader, const std::string& DataID) const;
+  // ReadFromOpenXMLFile on any byte source; the source is left behind the last byte read.
+  bool ReadXMLBlock(XMLSource& Src, const std::string& DataID);
 
   // Inspection of the storage layout.
   uint32_t CellHandle(int32_t Col, int32_t Row) const;
@@ -173,11 +179,16 @@ class TStringArray : public TObject {
   TOnPercentDoneEvent OnPercentDone;
 
  protected:
-  // The most pages the heap may have; tests lower it to reach the limit quickly.
+  // The most pages the heap may have, and the XML reader's cell limit; tests lower them to
+  // reach the limits quickly.
   int32_t FMaxPages = kMaxPages;
+  int64_t FMaxXMLCells = kMaxXMLTableCells;
 
  private:
-  class XMLLoader;
+  template <class Sink>
+  void EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sink&& sink) const;
+  // Whether the reader may give the table `cols` + 1 columns and `rows` rows.
+  void CheckXMLSize(int64_t cols, int64_t rows) const;
 
   int32_t Phys(int32_t Row) const { return FSortIndex[static_cast<size_t>(Row) - 1]; }
   bool InRange(int32_t Col, int32_t Row) const {

@@ -316,3 +316,29 @@ TEST(TStringArray, FillStoresEveryCellAndTheEmptyFillClears) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TStringArray, GetAsNumberReadsCommasAsPointsAndNamesABadCell) {
+  const struct { const char* text; double want; } good[] = {
+      {"", 0.0}, {"    ", 0.0}, {"  3,5 ", 3.5}, {"-1.2e4", -1.2e4}, {"1,000", 1.0}, {"+7", 7.0},
+  };
+  Dstruct::TStringArray t(3, 8, 1);
+  for (const auto& g : good) {
+    t.SetString(1, 1, g.text);
+    EXPECT_EQ(t.GetAsNumber(1, 1), g.want) << '"' << g.text << '"';
+  }
+  EXPECT_EQ(t.GetAsNumber(99, 99), 0.0);
+  for (const char* bad : {"12 kg", "1,000.5", "abc", "1e400", "1\t"}) {
+    t.SetString(2, 7, bad);
+    try {
+      t.GetAsNumber(2, 7);
+      ADD_FAILURE() << bad << " was read";
+    } catch (const Dstruct::EVEKDStructError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Class TStringArray: invalid numeric string: [2,7]: ") + bad);
+    }
+  }
+}
+
+}  // namespace

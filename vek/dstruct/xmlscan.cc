@@ -64,17 +64,50 @@ XMLStreamSource::~XMLStreamSource() {
 }
 
 void XMLStreamSource::Finish() {
-  if (cur_ != end_) stream_.Seek(-static_cast<int64_t>(end_ - cur_), vek::platform::soCurrent);
-  cur_ = end_ = nullptr;
+  if (windowed_) {
+    stream_.Skip(cur_ - begin_);
+  } else if (cur_ != end_) {
+    stream_.Seek(-static_cast<int64_t>(end_ - cur_), vek::platform::soCurrent);
+  }
+  windowed_ = false;
+  begin_ = cur_ = end_ = nullptr;
 }
 
 bool XMLStreamSource::Refill() {
+  if (windowed_) stream_.Skip(end_ - begin_);
+  windowed_ = false;
+  begin_ = cur_ = end_ = nullptr;
+  int64_t count = 0;
+  if (const uint8_t* window = stream_.ReadWindow(count)) {
+    if (count <= 0) return false;
+    windowed_ = true;
+    begin_ = cur_ = reinterpret_cast<const char*>(window);
+    end_ = cur_ + count;
+    return true;
+  }
   buffer_.resize(kStreamBlock);
-  int32_t n = stream_.Read(buffer_.data(), kStreamBlock);
+  const int32_t n = stream_.Read(buffer_.data(), kStreamBlock);
   if (n <= 0) return false;
-  cur_ = buffer_.data();
+  begin_ = cur_ = buffer_.data();
   end_ = cur_ + n;
   return true;
+}
+
+bool XMLTextFileSource::SkipPast(char c) {
+  char x;
+  while (file_.NextChar(x)) {
+    if (x == c) return true;
+  }
+  return false;
+}
+
+bool XMLTextFileSource::CollectThrough(char c, std::string& out) {
+  char x;
+  while (file_.NextChar(x)) {
+    out.push_back(x);
+    if (x == c) return true;
+  }
+  return false;
 }
 
 int32_t XMLTagIndex(std::string_view name, std::span<const std::string_view> tags) {

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "vek/platform/stream.h"
+#include "vek/platform/textfile.h"
 
 namespace Dstruct {
 
-// A buffered source of bytes. Subclasses hand out their bytes in blocks through Refill; the
-// reading operations below work on whole blocks (no call per byte).
+// A source of bytes for the scanner. The reading operations move whole runs of bytes: the
+// base class searches its buffer [cur_, end_) with memchr and asks Refill for the next block;
+// a source that must not read ahead of what it hands out overrides the operations instead.
 class XMLSource {
  public:
   XMLSource() = default;
@@ -27,21 +29,21 @@ class XMLSource {
   virtual ~XMLSource() = default;
 
   // True when no byte is left.
-  bool AtEnd() { return cur_ == end_ && !Refill(); }
+  virtual bool AtEnd() { return cur_ == end_ && !Refill(); }
+  // Skips bytes up to and including the next `c`. False when the end came first.
+  virtual bool SkipPast(char c);
+  // Appends the bytes up to and including the next `c` to `out`. False when the end came first
+  // (then everything up to the end was appended).
+  virtual bool CollectThrough(char c, std::string& out);
   // Reads the next line: the bytes up to the next LF, which is consumed and not returned
   // (a CR before it is returned; callers decide what to drop). The last line may lack its LF.
   // Returns false, with `line` empty, when the source was already at its end.
   bool ReadLine(std::string& line);
-  // Skips bytes up to and including the next `c`. False when the end came first.
-  bool SkipPast(char c);
-  // Appends the bytes up to and including the next `c` to `out`. False when the end came first
-  // (then everything up to the end was appended).
-  bool CollectThrough(char c, std::string& out);
 
  protected:
   // Makes new bytes available in [cur_, end_); returns false at the end of the source. Called
-  // only when cur_ == end_.
-  virtual bool Refill() = 0;
+  // only when cur_ == end_. The base has no bytes beyond its buffer.
+  virtual bool Refill() { return false; }
 
   const char* cur_ = nullptr;
   const char* end_ = nullptr;
@@ -59,16 +61,14 @@ class XMLMemorySource : public XMLSource {
   // Number of bytes consumed so far.
   size_t Consumed() const { return static_cast<size_t>(cur_ - begin_); }
 
- protected:
-  bool Refill() override { return false; }
-
  private:
   const char* begin_;
 };
 
-// A byte stream read from its position in blocks; a read that yields nothing is the end.
-// Finish (also run by the destructor) moves the stream's position back to the byte behind the
-// last one consumed, so the stream ends up where a byte-at-a-time reader would have left it.
+// A byte stream read from its position: through the stream's read window where it has one,
+// else in blocks, where a read that yields nothing is the end. Finish (also run by the
+// destructor) leaves the stream's position on the byte behind the last one consumed, where a
+// byte-at-a-time reader would have left it (a stream without a window is sought back).
 class XMLStreamSource : public XMLSource {
  public:
   explicit XMLStreamSource(vek::platform::TStream& stream);
@@ -80,7 +80,22 @@ class XMLStreamSource : public XMLSource {
 
  private:
   vek::platform::TStream& stream_;
+  const char* begin_ = nullptr;  // start of the present window or block
+  bool windowed_ = false;
   std::vector<char> buffer_;
+};
+
+// A text file open for reading, taken one character at a time through its own buffer, so
+// that the file is left exactly behind the last byte the scanner consumed.
+class XMLTextFileSource : public XMLSource {
+ public:
+  explicit XMLTextFileSource(vek::platform::TextFile& file) : file_(file) {}
+  bool AtEnd() override { return file_.AtEnd(); }
+  bool SkipPast(char c) override;
+  bool CollectThrough(char c, std::string& out) override;
+
+ private:
+  vek::platform::TextFile& file_;
 };
 
 // Index of `name` in `tags`, comparing without regard to the case of A–Z. The last entry of

@@ -1,8 +1,15 @@
 #include "vek/platform/numconv.h"
 
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#if !defined(_WIN32)
+#include <locale.h>
+#endif
 
 #include "vek/platform/exception.h"
 
@@ -87,33 +94,6 @@ bool FloatSyntax(std::string_view s, std::string_view& clean) {
   return true;
 }
 
-// The power of ten of the leading significant digit of a valid, unsigned number text, which
-// tells an overflowing text from an underflowing one.
-int64_t DecimalMagnitude(std::string_view t) {
-  int64_t lead = 0;  // digits before the point, leading zeros excepted, or minus the zeros after
-  bool seen_point = false, seen_digit = false;
-  size_t i = 0;
-  for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
-    if (t[i] == '.') {
-      seen_point = true;
-    } else if (!seen_digit && t[i] == '0') {
-      if (seen_point) --lead;
-    } else {
-      if (!seen_digit && seen_point) --lead;
-      seen_digit = true;
-      if (!seen_point) ++lead;
-    }
-  }
-  int64_t exp = 0;
-  if (i < t.size()) {
-    bool neg = t[i + 1] == '-';
-    for (size_t j = i + 1; j < t.size(); ++j)
-      if (t[j] >= '0' && t[j] <= '9' && exp < 1000000) exp = exp * 10 + (t[j] - '0');
-    if (neg) exp = -exp;
-  }
-  return lead + exp;
-}
-
 }  // namespace
 
 bool TryStrToInt(std::string_view s, int32_t& value) { return TryInt(s, value); }
@@ -122,20 +102,36 @@ bool TryStrToInt64(std::string_view s, int64_t& value) { return TryInt(s, value)
 bool TryStrToFloat(std::string_view s, Extended& value) {
   std::string_view t;
   if (!FloatSyntax(s, t)) return false;
-  // from_chars takes no '+' and is locale-independent.
-  bool negative = t[0] == '-';
-  if (t[0] == '+' || t[0] == '-') t.remove_prefix(1);
   Extended v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (end != t.data() + t.size()) return false;
-  if (ec == std::errc::result_out_of_range) {
-    // Underflow reads as 0; overflow is refused.
-    if (DecimalMagnitude(t) > 0) return false;
-    v = 0;
-  } else if (ec != std::errc()) {
-    return false;
-  }
-  value = negative ? -v : v;
+  bool out_of_range = false;
+  if (!DecimalToExtended(t, v, out_of_range) || std::isinf(v)) return false;
+  value = v;
+  return true;
+}
+
+bool DecimalToExtended(std::string_view text, Extended& value, bool& out_of_range) {
+  // The C library's conversion is exact on both hosts; it is given the text with the point
+  // the locale in force expects (always '.' through the "C" locale object on POSIX).
+  std::string buf(text);
+  if (buf.empty() || buf.find_first_of(" \t\n\v\f\r") != std::string::npos) return false;
+  errno = 0;
+  char* end = nullptr;
+#if defined(_WIN32)
+  const char* point = std::localeconv()->decimal_point;
+  if (point != nullptr && point[0] != '.' && point[0] != 0 && point[1] == 0)
+    for (char& c : buf)
+      if (c == '.') c = point[0];
+  value = std::strtold(buf.c_str(), &end);
+#else
+  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  value = strtold_l(buf.c_str(), &end, c_locale);
+#endif
+  out_of_range = errno == ERANGE;
+  if (end != buf.c_str() + buf.size()) return false;
+  // The C library reads hexadecimal floats, infinities and NaNs too; a decimal text has none.
+  for (char c : buf)
+    if (c == 'x' || c == 'X' || c == 'n' || c == 'N' || c == 'i' || c == 'I') return false;
+  if (out_of_range && !std::isinf(value)) value = value < 0 ? -0.0L : 0.0L;
   return true;
 }
 

@@ -31,6 +31,12 @@ Extended StrToFloat(std::string_view s);
 // The same, giving `fallback` for bad text.
 int32_t StrToIntDef(std::string_view s, int32_t fallback);
 
+// Converts a complete decimal float text (an optional sign, digits with an optional point, an
+// optional exponent; no blanks) to the nearest Extended, whatever the locale. Overflow gives an
+// infinity and underflow 0, both with `out_of_range` set. False when the text is not such a
+// number as a whole.
+bool DecimalToExtended(std::string_view text, Extended& value, bool& out_of_range);
+
 // Decimal text of an integer ("-12").
 std::string IntToStr(int64_t v);
 // Upper-case hexadecimal of at least `digits` digits ("00FF").

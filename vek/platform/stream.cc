@@ -5,7 +5,26 @@
 
 #include "vek/platform/filestream.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vek::platform {
+
+void AdviseLargeBlock(void* p, size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kPage = 4096;
+  constexpr size_t kWorthIt = size_t{8} << 20;
+  if (n < kWorthIt) return;
+  // Only whole pages inside the block are advised.
+  auto first = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~uintptr_t{kPage - 1};
+  auto last = (reinterpret_cast<uintptr_t>(p) + n) & ~uintptr_t{kPage - 1};
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
 
 void TStream::ReadBuffer(void* Buffer, int32_t Count) {
   if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "vek/platform/numconv.h"
 #include "vek/platform/properties.h"
 #include "vek/platform/registry.h"
 #include "vek/platform/strutil.h"
@@ -383,10 +384,9 @@ class Reader {
         } else if (v.kind != Tok::Integer && v.kind != Tok::Float) {
           Bad(v, where, "number expected");
         } else {
-          std::string_view t = v.text;
-          if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-          auto r = std::from_chars(t.data(), t.data() + t.size(), f);
-          if (r.ec != std::errc() || r.ptr != t.data() + t.size()) Bad(v, where, "invalid number " + v.text);
+          bool out_of_range;
+          if (!DecimalToExtended(v.text, f, out_of_range) || std::isinf(f))
+            Bad(v, where, "invalid number " + v.text);
         }
         lex_.Take();
         p.SetFloat(obj, f);

@@ -2,6 +2,10 @@
 #ifndef VEK_STREAMS_STREAMS_H_
 #define VEK_STREAMS_STREAMS_H_
 
+#include "vek/streams/extract.h"
+#include "vek/streams/numscan.h"
+#include "vek/streams/primitives.h"
 #include "vek/streams/replace.h"
+#include "vek/streams/tags.h"
 
 #endif  // VEK_STREAMS_STREAMS_H_

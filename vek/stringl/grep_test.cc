@@ -80,16 +80,16 @@ TEST(GrepCompile, TokensOfPatterns) {
   g.SetRegExp("[a-");
   TGrepToken t = g.GetRegExpToken(1);
   EXPECT_EQ(t.Chars[0], '*');
-  EXPECT_EQ(t.Chars['a'], '*');
-  EXPECT_EQ(t.Chars['b'], ' ');
+  EXPECT_EQ(t.Chars[int{'a'}], '*');
+  EXPECT_EQ(t.Chars[int{'b'}], ' ');
   // "[^-B]": the range runs from the 'A' remembered at the start, and is not negated yet.
   g.SetRegExp("[^-B]");
   t = g.GetRegExpToken(1);
   int members = 0;
   for (uint8_t m : t.Chars) members += m == '*';
   EXPECT_EQ(members, 254);
-  EXPECT_EQ(t.Chars['A'], ' ');
-  EXPECT_EQ(t.Chars['B'], ' ');
+  EXPECT_EQ(t.Chars[int{'A'}], ' ');
+  EXPECT_EQ(t.Chars[int{'B'}], ' ');
 }
 
 TEST(GrepCompile, SetRecords) {
@@ -116,8 +116,8 @@ TEST(GrepCompile, SetRecords) {
   t = g.GetRegExpToken(2);
   EXPECT_EQ(t.Action, taMult1);
   EXPECT_EQ(t.NumChars, -1);
-  EXPECT_EQ(t.Chars['a'], '*');
-  EXPECT_EQ(t.Chars['c'], ' ');
+  EXPECT_EQ(t.Chars[int{'a'}], '*');
+  EXPECT_EQ(t.Chars[int{'c'}], ' ');
 }
 
 TEST(GrepCompile, ErrorCodes) {

@@ -63,6 +63,14 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
 ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input) {
   std::string path = VEKTOOL_PATH;
   if (path.empty()) throw std::runtime_error("vektool was not built");
+#ifdef _WIN32
+  // A cross build runs under Wine, where the build's POSIX path lies on drive Z:.
+  if (path[0] == '/') {
+    path = "Z:" + path;
+    for (char& c : path)
+      if (c == '/') c = '\\';
+  }
+#endif
   return RunProgram(path, args, input);
 }
 

@@ -6,5 +6,8 @@
 #include "vek/vekbase/errors.h"
 #include "vek/vekbase/calendar.h"
 #include "vek/vekbase/chartsettings.h"
+#include "vek/vekbase/drawing.h"
+#include "vek/vekbase/htmlentities.h"
+#include "vek/vekbase/marks.h"
 
 #endif  // VEK_VEKBASE_VEKBASE_H_

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "vek/testing/tempdir.h"
+#include "vek/testing/tool.h"
+
+namespace {
+
+using vek::testing::RunVektool;
+
+TEST(VektoolA85, EncodesAndDecodes) {
+  auto enc = RunVektool({"a85", "encode"}, "abc");
+  EXPECT_EQ(enc.exit_code, 0) << enc.err;
+  EXPECT_EQ(enc.out, "+B>H~>");
+  auto dec = RunVektool({"a85", "decode"}, "FC\r\nfN8~>");
+  EXPECT_EQ(dec.exit_code, 0) << dec.err;
+  EXPECT_EQ(dec.out, "test");
+
+  vek::testing::TempDir dir;
+  std::string bytes(300000, '\0');
+  std::mt19937 gen(1);
+  for (auto& c : bytes) c = static_cast<char>(gen() % 4 ? gen() : 0);
+  auto text = RunVektool({"a85", "encode", dir.Write("in.bin", bytes)});
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  auto back = RunVektool({"a85", "decode", dir.Write("in.a85", text.out)});
+  EXPECT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(back.out, bytes);
+}
+
+TEST(VektoolA85, InvalidTextExitsOneNamingTheResult) {
+  const std::pair<std::string, std::string> cases[] = {{"FC N8~>", "-1"}, {"FCzN8~>", "-2"}};
+  for (const auto& [text, code] : cases) {
+    auto r = RunVektool({"a85", "decode"}, text);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out.size(), 4u);  // the bytes are written all the same
+    EXPECT_NE(r.err.find(code), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(RunVektool({"a85"}).exit_code, 2);
+  EXPECT_EQ(RunVektool({"a85", "decode", "/no/such/file"}).exit_code, 2);
+}
+
+}  // namespace

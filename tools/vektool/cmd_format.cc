@@ -1,0 +1,68 @@
+// vektool strff|formatdata VALUE WIDTH DECIMALS, timestring SECONDS STYLE, booltostr 0|1 FORM:
+// the routine's result and a newline.
+#include <memory>
+#include <string>
+
+#include "tools/vektool/command.h"
+#include "tools/vektool/io.h"
+#include "vek/platform/numconv.h"
+#include "vek/stringl/format.h"
+
+namespace {
+
+using vek::platform::Extended;
+
+Extended Float(const std::string& what, const std::string& text) {
+  Extended v;
+  if (!vek::platform::TryStrToFloat(text, v)) {
+    throw vektool::Failure(what + ": '" + text + "' is not a valid floating point value");
+  }
+  return v;
+}
+
+int32_t Int(const std::string& what, const std::string& text, int32_t lo = INT32_MIN,
+            int32_t hi = INT32_MAX) {
+  int32_t v;
+  if (!vek::platform::TryStrToInt(text, v) || v < lo || v > hi) {
+    throw vektool::Failure(what + ": '" + text + "' is not an integer from " +
+                           std::to_string(lo) + " to " + std::to_string(hi));
+  }
+  return v;
+}
+
+// A subcommand with positional arguments taken as text (so that negative numbers are
+// arguments, not options) and converted by `run`.
+void AddJob(CLI::App& app, const char* name, const char* help,
+            std::vector<std::string> arg_names,
+            std::string (*run)(const std::vector<std::string>&)) {
+  auto* cmd = app.add_subcommand(name, help);
+  auto args = std::make_shared<std::vector<std::string>>(arg_names.size());
+  for (size_t i = 0; i < arg_names.size(); ++i) {
+    cmd->add_option(arg_names[i], (*args)[i])->required();
+  }
+  cmd->callback([args, run] { vektool::WriteOut(run(*args) + "\n"); });
+}
+
+}  // namespace
+
+VEKTOOL_COMMAND(format, 43) {
+  AddJob(app, "strff", "Format a number in a field (negative WIDTH pads with zeros; DECIMALS "
+                       "-2 compact scientific, other negative values scientific)",
+         {"VALUE", "WIDTH", "DECIMALS"}, [](const std::vector<std::string>& a) {
+           return Stringl::strff(Float("VALUE", a[0]), Int("WIDTH", a[1]), Int("DECIMALS", a[2]));
+         });
+  AddJob(app, "formatdata", "Format a number fixed or, out of range, scientifically",
+         {"VALUE", "WIDTH", "DECIMALS"}, [](const std::vector<std::string>& a) {
+           return Stringl::FormatData(static_cast<double>(Float("VALUE", a[0])),
+                                      Int("WIDTH", a[1]), Int("DECIMALS", a[2]));
+         });
+  AddJob(app, "timestring", "Write a duration in seconds as clock text in STYLE 0-5",
+         {"SECONDS", "STYLE"}, [](const std::vector<std::string>& a) {
+           return Stringl::TimeString(static_cast<double>(Float("SECONDS", a[0])),
+                                      static_cast<uint8_t>(Int("STYLE", a[1], 0, 255)));
+         });
+  AddJob(app, "booltostr", "Spell a Boolean (0 or 1) in FORM 0-5",
+         {"FLAG", "FORM"}, [](const std::vector<std::string>& a) {
+           return Stringl::BoolToStr(Int("FLAG", a[0], 0, 1) != 0, Int("FORM", a[1]));
+         });
+}

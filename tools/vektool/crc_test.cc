@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "vek/testing/tempdir.h"
+#include "vek/testing/tool.h"
+
+namespace {
+
+using vek::testing::RunVektool;
+
+TEST(VektoolCrc, CheckValuesFromFileAndStandardInput) {
+  vek::testing::TempDir dir;
+  const std::string file = dir.Write("check", "123456789");
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const Case cases[] = {
+      {{"crc32", file}, "", "CBF43926\n"},
+      {{"crc32"}, "123456789", "CBF43926\n"},
+      {{"crc32", "-"}, "abc", "352441C2\n"},
+      {{"crc32"}, "", "00000000\n"},
+      {{"crc16", file}, "", "31C3\n"},
+      {{"crc16", "--ccitt", file}, "", "29B1\n"},
+      {{"crc16", "--ccitt"}, "abc", "514A\n"},
+      {{"crc16"}, "", "0000\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunVektool(c.args, c.input);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+  }
+}
+
+TEST(VektoolCrc, MissingFileIsAnInputErrorNamingIt) {
+  for (const char* job : {"crc16", "crc32"}) {
+    auto r = RunVektool({job, "/no/such/file"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("/no/such/file"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vek/dstruct/strtable.h"
+#include "vek/dstruct/xmlscan.h"
+#include "vek/platform/exception.h"
+#include "vek/platform/textfile.h"
+#include "vek/testing/tempdir.h"
+
+namespace {
+
+using Dstruct::TStringArray;
+namespace vp = vek::platform;
+
+// Reads a block from bytes.
+bool ReadBytes(TStringArray& t, const std::string& bytes, const std::string& id) {
+  Dstruct::XMLMemorySource src(bytes);
+  return t.ReadXMLBlock(src, id);
+}
+
+std::vector<std::string> Cells(const TStringArray& t) {
+  std::vector<std::string> out;
+  for (int32_t r = 1; r <= t.NrRows(); ++r) {
+    for (int32_t c = 0; c <= t.NrCols(); ++c) out.push_back(t.GetString(c, r));
+  }
+  return out;
+}
+
+TEST(TStringArrayXML, WritesTheBlockLineByLine) {
+  TStringArray t(1, 2, 1);
+  t.SetString(1, 1, "Berlin");
+  vek::testing::TempDir dir;
+  const std::string path = dir.File("t.xml");
+  t.SaveAsXMLFile(path, "t1");
+  EXPECT_EQ(vek::testing::TempDir::Read(path),
+            "<?xml version=\"1.0\"?>\r\n"
+            "\r\n"
+            "<!-- TStringArray / VEK Component Suite -->\r\n"
+            "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"t1\">\r\n"
+            "<numcols>1</numcols>\r\n"
+            "<numrows>2</numrows>\r\n"
+            "<cell ix=\"1\" iy=\"1\">Berlin</cell>\r\n"
+            "</strarray>\r\n");
+  // Without the header the block starts with the empty line; the identifier keeps its case.
+  TStringArray e(0, 1, 1);
+  EXPECT_EQ(e.XMLBlock(false, "MiXed"),
+            "\r\n<!-- TStringArray / VEK Component Suite -->\r\n"
+            "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"MiXed\">\r\n"
+            "<numcols>0</numcols>\r\n<numrows>1</numrows>\r\n</strarray>\r\n");
+}
+
+TEST(TStringArrayXML, ARoundTripGivesAnExactCopyInLogicalOrder) {
+  std::mt19937 rng(3);
+  TStringArray t(4, 40, 16);
+  std::uniform_int_distribution<int> len(0, 255), byte(1, 255), empty(0, 2);
+  for (int32_t r = 1; r <= 40; ++r) {
+    for (int32_t c = 0; c <= 4; ++c) {
+      std::string s;
+      if (empty(rng) != 0) {
+        for (int n = len(rng); n > 0; --n) {
+          char ch = char(byte(rng));
+          s += (ch == '<' || ch == '>') ? ' ' : ch;  // nothing is escaped
+        }
+      }
+      t.SetString(c, r, s);
+    }
+  }
+  t.SetString(1, 3, "  blanks kept  ");
+  t.Sort(2, true);  // saved in the order it shows
+  vek::testing::TempDir dir;
+  t.SaveAsXMLFile(dir.File("r.xml"), "data");
+  TStringArray copy(1, 1, 1);
+  int changes = 0;
+  copy.OnChange = [&](vp::TObject*) { ++changes; };
+  ASSERT_TRUE(copy.LoadFromXMLFile(dir.File("r.xml"), "DATA"));
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(copy.NrCols(), 4);
+  EXPECT_EQ(copy.NrRows(), 40);
+  EXPECT_EQ(Cells(copy), Cells(t));
+  for (int32_t r = 1; r <= 40; ++r) EXPECT_EQ(copy.GetSortOrder(r), r);
+}
+
+TEST(TStringArrayXML, SeveralBlocksInOneFile) {
+  TStringArray a(1, 1, 1), b(2, 2, 1);
+  a.SetString(1, 1, "from a");
+  b.SetString(2, 2, "from b");
+  vek::testing::TempDir dir;
+  vp::TextFile f;
+  vp::AssignFile(f, dir.File("two.xml"));
+  vp::Rewrite(f);
+  a.WriteToOpenXMLFile(f, true, "a");
+  b.WriteToOpenXMLFile(f, false, "b");
+  vp::WriteLn(f, "trailer");
+  vp::CloseFile(f);
+
+  const struct { const char* id; const char* cell; int32_t col, row; } cases[] = {
+      {"b", "from b", 2, 2}, {"B", "from b", 2, 2}, {"", "from a", 1, 1}, {"A", "from a", 1, 1}};
+  for (const auto& c : cases) {
+    TStringArray t(1, 1, 1);
+    ASSERT_TRUE(t.LoadFromXMLFile(dir.File("two.xml"), c.id)) << c.id;
+    EXPECT_EQ(t.GetString(c.col, c.row), c.cell) << c.id;
+  }
+  // Read in the order written from one open file, the file is left behind each block.
+  TStringArray t1(1, 1, 1), t2(1, 1, 1);
+  vp::AssignFile(f, dir.File("two.xml"));
+  vp::Reset(f);
+  EXPECT_TRUE(t1.ReadFromOpenXMLFile(f, ""));
+  EXPECT_TRUE(t2.ReadFromOpenXMLFile(f, ""));
+  std::string line;
+  vp::ReadLn(f, line);  // the rest of the closing line
+  vp::ReadLn(f, line);
+  EXPECT_EQ(line, "trailer");
+  vp::CloseFile(f);
+  EXPECT_EQ(t1.GetString(1, 1), "from a");
+  EXPECT_EQ(t2.GetString(2, 2), "from b");
+}
+
+TEST(TStringArrayXML, ReadsWhatTheFormatAllowsAndNoMore) {
+  const std::string start = "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"x\">\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool result;
+    std::vector<std::string> cells;  // of the 2 × 2 table afterwards, rows then columns
+  } cases[] = {
+      {"LF line ends and elements sharing a line", start +
+           "<numcols>1</numcols><numrows>2</numrows><cell ix=\"1\" iy=\"2\">v</cell>\n"
+           "</strarray>",
+       true, {"", "", "", "v"}},
+      {"elements split over lines", start + "<cell\nix=\"0\" iy=\"1\">a\nb</cell></strarray>",
+       true, {"", "", "", ""}},  // "cell\nix=…" has no space: an unknown element
+      {"cells outside the table", start +
+           "<cell ix=\"2\" iy=\"1\">x</cell><cell ix=\"0\" iy=\"3\">y</cell>"
+           "<cell ix=\"-1\" iy=\"1\">z</cell><cell iy=\"1\">no ix: column 0</cell></strarray>",
+       true, {"no ix: column 0", "", "", ""}},
+      {"a '>' ends the text", start + "<cell ix=\"1\" iy=\"1\">a>b</cell></strarray>", true,
+       {"", "a", "", ""}},
+      {"cut off", start + "<cell ix=\"0\" iy=\"1\">kept</cell>\r\n<cell ix=\"1\" iy=\"1\">x",
+       false, {"kept", "", "", ""}},
+      {"non-positive sizes are ignored", start +
+           "<numcols>0</numcols><numrows>-4</numrows><numcols>junk</numcols></strarray>",
+       true, {"", "", "", ""}},
+      {"the signature must be there", "<strarray id=\"x\">\n<cell ix=\"0\" iy=\"1\">a</cell>",
+       false, {"", "", "", ""}},
+      {"another identifier", "<STRARRAY sig=\"vekcsuite\" id=\" y \">\n</strarray>", false,
+       {"", "", "", ""}},
+      {"a padded identifier", "<STRARRAY sig=\"vekcsuite\" id=\" X \">\n</strarray>", true,
+       {"", "", "", ""}},
+      {"no block at all", "just text\r\nand more", false, {"", "", "", ""}},
+  };
+  vek::testing::TempDir dir;
+  for (const auto& c : cases) {
+    for (bool through_file : {false, true}) {
+      TStringArray t(1, 2, 1);
+      if (through_file) {
+        EXPECT_EQ(t.LoadFromXMLFile(dir.Write("case.xml", c.bytes), "x"), c.result) << c.name;
+      } else {
+        EXPECT_EQ(ReadBytes(t, c.bytes, "x"), c.result) << c.name;
+      }
+      EXPECT_EQ(t.NrCols(), 1) << c.name;
+      EXPECT_EQ(t.NrRows(), 2) << c.name;
+      EXPECT_EQ(Cells(t), c.cells) << c.name << (through_file ? " (file)" : "");
+    }
+  }
+}
+
+TEST(TStringArrayXML, KeepsWhatTheBlockDoesNotListAndCutsLongTexts) {
+  TStringArray t(1, 3, 1);
+  t.SetString(0, 1, "old");
+  t.SetString(1, 3, "dropped by the shrink");
+  t.SetString(0, 2, "b");
+  t.SetString(0, 1, "a");
+  t.Sort(0, false);
+  int changes = 0;
+  t.OnChange = [&](vp::TObject*) { ++changes; };
+  const std::string block = "<strarray sig=\"VEKCSuite\" id=\"\">\r\n<numrows>2</numrows>"
+                            "<numrows>3</numrows><cell ix=\"1\" iy=\"1\">" +
+                            std::string(300, 'w') + "</cell></strarray>";
+  ASSERT_TRUE(ReadBytes(t, block, ""));
+  EXPECT_EQ(t.GetString(0, 1), "a");  // the order was dropped and the cell kept
+  EXPECT_EQ(t.GetString(1, 1), std::string(255, 'w'));
+  EXPECT_EQ(t.GetString(1, 3), "");
+  EXPECT_EQ(changes, 5);  // UnSort, two sizes, one cell, the end
+
+  TStringArray none(1, 1, 1);
+  none.SetString(0, 1, "same");
+  none.OnChange = [&](vp::TObject*) { ADD_FAILURE() << "changed"; };
+  EXPECT_FALSE(ReadBytes(none, "<!-- nothing -->\r\n", ""));
+  EXPECT_EQ(none.GetString(0, 1), "same");
+}
+
+TEST(TStringArrayXML, RefusesBlocksThatAskForAbsurdSizes) {
+  const std::string start = "<strarray sig=\"VEKCSuite\" id=\"\">\n";
+  const struct { const char* name; std::string body; } cases[] = {
+      {"rows", "<numrows>2147483647</numrows>"},
+      {"columns", "<numcols>99999999</numcols>"},
+      {"both", "<numcols>5000</numcols><numrows>5000</numrows>"},
+      {"wrapped", "<numrows>4294967297999</numrows><numcols>100000</numcols>"},
+  };
+  for (const auto& c : cases) {
+    TStringArray t(1, 1, 1);
+    try {
+      ReadBytes(t, start + c.body + "</strarray>", "");
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const Dstruct::EVEKDStructError& e) {
+      EXPECT_NE(std::string(e.what()).find("XML block too large"), std::string::npos) << c.name;
+    }
+    EXPECT_LE((int64_t(t.NrCols()) + 1) * t.NrRows(), TStringArray::kMaxXMLTableCells);
+  }
+  // A table that is already larger than the limit may be read into, but not grown.
+  class SmallLimit : public TStringArray {
+   public:
+    SmallLimit() : TStringArray(3, 50, 10) { FMaxXMLCells = 100; }
+  } big;
+  EXPECT_TRUE(ReadBytes(big, start + "<numrows>45</numrows></strarray>", ""));
+  EXPECT_EQ(big.NrRows(), 45);
+  EXPECT_THROW(ReadBytes(big, start + "<numrows>46</numrows></strarray>", ""),
+               Dstruct::EVEKDStructError);
+  EXPECT_EQ(big.NrRows(), 45);
+}
+
+TEST(TStringArrayXML, FileErrorsPassThrough) {
+  vek::testing::TempDir dir;
+  TStringArray t(1, 1, 1);
+  EXPECT_THROW(t.LoadFromXMLFile(dir.File("missing.xml"), ""), vp::EInOutError);
+  EXPECT_THROW(t.SaveAsXMLFile(dir.File("no/such/dir.xml"), ""), vp::EInOutError);
+  vp::TextFile f;
+  vp::AssignFile(f, dir.File("out.xml"));
+  vp::Rewrite(f);
+  EXPECT_THROW(t.ReadFromOpenXMLFile(f, ""), vp::EInOutError);  // open for writing
+  vp::CloseFile(f);
+  EXPECT_THROW(t.WriteToOpenXMLFile(f, true, ""), vp::EInOutError);  // closed
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+#include "vek/filesys/filecopy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vek/platform/exception.h"
+#include "vek/testing/tempdir.h"
+
+namespace {
+
+using namespace Filesys;
+using vek::testing::TempDir;
+namespace fs = std::filesystem;
+using Calls = std::vector<std::pair<int32_t, int32_t>>;
+
+std::string Bytes(size_t n, uint32_t seed) {
+  std::mt19937 g(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(g());
+  return s;
+}
+
+// The copy loop written out block by block: the feedback calls and the destination bytes for
+// a source of `src` bytes when the feedback cancels at call number `abort_at` (0: never).
+std::pair<Calls, std::string> PlainCopy(const std::string& src, int abort_at) {
+  Calls calls;
+  int32_t total = static_cast<int32_t>(src.size());
+  calls.emplace_back(0, total);
+  std::string dest;
+  size_t done = 0;
+  bool cancel = false;
+  for (;;) {
+    size_t n = std::min<size_t>(8192, src.size() - done);
+    calls.emplace_back(static_cast<int32_t>(done), total);
+    if (static_cast<int>(calls.size()) == abort_at) cancel = true;
+    dest += src.substr(done, n);
+    done += n;
+    if (n < 8192 || cancel) break;
+  }
+  calls.emplace_back(static_cast<int32_t>(done), total);
+  return {calls, dest};
+}
+
+TEST(FileCopyFeedBk, FeedbackSequencesOfTheExamples) {
+  TempDir t;
+  Calls calls;
+  auto fb = [&](int32_t d, int32_t n) { calls.emplace_back(d, n); };
+  std::string src = t.Write("src", Bytes(20000, 1));
+  EXPECT_EQ(FileCopyFeedBk(src, t.File("dst"), false, fb), 0);
+  EXPECT_EQ(calls, (Calls{{0, 20000}, {0, 20000}, {8192, 20000}, {16384, 20000}, {20000, 20000}}));
+  EXPECT_EQ(TempDir::Read(t.File("dst")), TempDir::Read(src));
+
+  calls.clear();
+  t.Write("src8k", Bytes(8192, 2));
+  EXPECT_EQ(FileCopyFeedBk(t.File("src8k"), t.File("dst8k"), false, fb), 0);
+  EXPECT_EQ(calls, (Calls{{0, 8192}, {0, 8192}, {8192, 8192}, {8192, 8192}}));
+
+  calls.clear();
+  t.Write("empty", "");
+  EXPECT_EQ(FileCopyFeedBk(t.File("empty"), t.File("dst0"), false, fb), 0);
+  EXPECT_EQ(calls, (Calls{{0, 0}, {0, 0}, {0, 0}}));
+  EXPECT_TRUE(fs::exists(t.File("dst0")));
+  EXPECT_EQ(FileCopyFeedBk(src, t.File("dst2"), false, nullptr), 0);  // no feedback at all
+}
+
+TEST(FileCopyFeedBk, ChunkedCopyMatchesThePlainBlockLoopWithAndWithoutCancel) {
+  TempDir t;
+  const size_t kSizes[] = {1, 8191, 8193, 3 * 8192, 1048575, 1048576, 1048577, 2 * 1048576 + 100};
+  for (size_t size : kSizes) {
+    std::string data = Bytes(size, static_cast<uint32_t>(size));
+    std::string src = t.Write("s", data);
+    for (int abort_at : {0, 2, 3, 130, 150, 200}) {
+      auto [want_calls, want_dest] = PlainCopy(data, abort_at);
+      Calls calls;
+      int32_t r = FileCopyFeedBk(src, t.File("d"), false, [&](int32_t d, int32_t n) {
+        calls.emplace_back(d, n);
+        if (static_cast<int>(calls.size()) == abort_at) AbortAnyFileCopying();
+      });
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(calls, want_calls) << size << " abort at " << abort_at;
+      EXPECT_TRUE(TempDir::Read(t.File("d")) == want_dest) << size << " abort at " << abort_at;
+    }
+  }
+}
+
+TEST(FileCopyFeedBk, KeepsTimeAndOptionallyAttributesWithoutReadOnly) {
+  TempDir t;
+  std::string src = t.Write("src", "abc");
+  auto when = fs::last_write_time(src) - std::chrono::hours(50);
+  fs::last_write_time(src, when);
+  fs::permissions(src, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read);
+  EXPECT_EQ(FileCopyFeedBk(src, t.File("plain"), false), 0);
+  EXPECT_EQ(FileCopyFeedBk(src, t.File("attrs"), true), 0);
+  EXPECT_EQ(fs::last_write_time(t.File("plain")), when);
+  EXPECT_EQ(fs::status(t.File("attrs")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec |
+                fs::perms::group_read);
+}
+
+TEST(FileCopyFeedBk, NeverCopiesAFileOntoItself) {
+  TempDir t;
+  fs::create_directory(t.path() + "/d");
+  std::string src = t.Write("d/f", Bytes(50000, 3));
+  fs::create_symlink(src, t.File("link"));
+  fs::create_hard_link(src, t.File("hard"));
+  std::string detour = t.path() + "/d/../d/./f";
+  for (const std::string& dest : {src, t.File("link"), t.File("hard"), detour}) {
+    Calls calls;
+    EXPECT_EQ(FileCopyFeedBk(src, dest, true, [&](int32_t d, int32_t n) { calls.emplace_back(d, n); }),
+              kCopyDestNotCreated) << dest;
+    EXPECT_EQ(calls, (Calls{{0, 50000}, {0, 50000}})) << dest;
+    EXPECT_EQ(fs::file_size(src), 50000u) << dest;
+  }
+}
+
+TEST(FileCopyFeedBk, FailuresLeaveTheSourceAlone) {
+  TempDir t;
+  std::string data = Bytes(100000, 4);
+  std::string src = t.Write("src", data);
+  // A full disk: the device that is always full, and a small file system when one can be had.
+  std::vector<std::string> full = {"/dev/full"};
+  std::string mnt = t.path() + "/small";
+  fs::create_directory(mnt);
+  bool mounted = std::system(("mount -t tmpfs -o size=64k tmpfs '" + mnt + "' 2>/dev/null").c_str()) == 0;
+  if (mounted) full.push_back(mnt + "/copy");
+  for (const std::string& dest : full) {
+    Calls calls;
+    EXPECT_EQ(FileCopyFeedBk(src, dest, false, [&](int32_t d, int32_t n) { calls.emplace_back(d, n); }),
+              kCopyWriteFailed) << dest;
+    EXPECT_EQ(calls.back().second, 100000);
+    EXPECT_LT(calls.back().first, 100000) << dest;
+    EXPECT_TRUE(TempDir::Read(src) == data);
+  }
+  if (mounted) std::system(("umount '" + mnt + "'").c_str());
+  else std::printf("small file system not mountable here; checked with /dev/full only\n");
+
+  EXPECT_THROW(FileCopyFeedBk(t.File("missing"), t.File("x"), false), vek::platform::EInOutError);
+  EXPECT_FALSE(fs::exists(t.File("x")));
+  EXPECT_EQ(FileCopyFeedBk(src, t.path() + "/no/such/dir/x", false), kCopyDestNotCreated);
+  EXPECT_EQ(FileCopyFeedBk(src, t.path(), false), kCopyDestNotCreated);
+  // A pipe is not read (it could block for ever), and no destination is made for it.
+  std::system(("mkfifo '" + t.File("pipe") + "'").c_str());
+  EXPECT_EQ(FileCopyFeedBk(t.File("pipe"), t.File("fromPipe"), false), kCopySourceNotOpened);
+  EXPECT_FALSE(fs::exists(t.File("fromPipe")));
+}
+
+// Every file, directory and link under `dir`, relative, with the content (or link text).
+std::vector<std::pair<std::string, std::string>> Listing(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string rel = e.path().lexically_relative(dir).generic_string();
+    if (e.is_symlink()) {
+      out.emplace_back(rel, "-> " + fs::read_symlink(e.path()).string());
+    } else if (e.is_directory()) {
+      out.emplace_back(rel + "/", "");
+    } else {
+      std::string bytes = TempDir::Read(e.path().string());
+      out.emplace_back(rel, std::to_string(bytes.size()) + " bytes, hash " +
+                                std::to_string(std::hash<std::string>()(bytes)));
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void MakeTree(const std::string& root) {
+  fs::create_directories(root + "/a/b/c");
+  fs::create_directories(root + "/empty");
+  fs::create_directories(root + "/with space/'q\"");
+  auto write = [&](const std::string& rel, const std::string& bytes) {
+    std::FILE* f = std::fopen((root + "/" + rel).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write("top.txt", "top");
+  write(".hidden", "h");
+  write("a/one.bin", Bytes(70000, 5));
+  write("a/b/two", Bytes(8192, 6));
+  write("a/b/c/three", "");
+  write("with space/'q\"/star*name?", "odd");
+  write(std::string("a/") + std::string(255, 'n'), "long name");
+  write("a/\xff\xfe-latin", "not utf-8");
+  fs::create_symlink("../top.txt", root + "/a/link-to-file");
+  fs::create_directory_symlink("/usr", root + "/a/link-to-dir");
+}
+
+TEST(CopyFileTree, CopyIsByteIdenticalWithLinksAsLinks) {
+  TempDir t;
+  MakeTree(t.path() + "/src");
+  CopyFileTree(t.path() + "/src", t.path() + "/out/deeper/dst", false);
+  EXPECT_EQ(Listing(t.path() + "/out/deeper/dst"), Listing(t.path() + "/src"));
+}
+
+TEST(CopyFileTree, TreeFeedbackSequence) {
+  TempDir t;
+  fs::create_directory(t.path() + "/src");
+  t.Write("src/f", std::string(100, 'x'));
+  struct Call {
+    int32_t done, total;
+    std::string name;
+    int32_t count;
+    bool operator==(const Call&) const = default;
+  };
+  std::vector<Call> calls;
+  CopyFileTree(t.path() + "/src/", t.path() + "/dst", false,
+               [&](int32_t d, int32_t n, const std::string& name, int32_t c) {
+                 calls.push_back({d, n, name, c});
+               });
+  std::string dest = t.path() + "/dst/f";
+  EXPECT_EQ(calls, (std::vector<Call>{{0, 100, dest, 1}, {0, 100, dest, 1}, {100, 100, dest, 1},
+                                      {100, 100, dest, 1}}));
+}
+
+TEST(CopyFileTree, SameDirectoryAndDestinationInsideSource) {
+  TempDir t;
+  MakeTree(t.path() + "/src");
+  auto before = Listing(t.path() + "/src");
+  CopyFileTree(t.path() + "/src", t.path() + "/src/", false);
+  CopyFileTree(t.path() + "/src", t.path() + "/src/a/..", false);
+  EXPECT_EQ(Listing(t.path() + "/src"), before);
+
+  CopyFileTree(t.path() + "/src", t.path() + "/src/backup", false);
+  auto after = Listing(t.path() + "/src/backup");
+  EXPECT_EQ(after, before);  // the copy holds no copy of itself
+}
+
+TEST(CopyFileTree, CancelFromTheFeedbackStopsTheTree) {
+  TempDir t;
+  fs::create_directory(t.path() + "/src");
+  for (int i = 0; i < 20; ++i) t.Write("src/f" + std::to_string(i), "x");
+  int32_t last = 0;
+  CopyFileTree(t.path() + "/src", t.path() + "/dst", false,
+               [&](int32_t, int32_t, const std::string&, int32_t count) {
+                 last = count;
+                 if (count == 3) AbortAnyFileCopying();
+               });
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.path() + "/dst"), fs::directory_iterator()), 3);
+}
+
+TEST(DelDirTree, DeletesTheTreeAndNothingOutsideIt) {
+  TempDir t;
+  MakeTree(t.path() + "/tree");
+  MakeTree(t.path() + "/outside");
+  auto outside = Listing(t.path() + "/outside");
+  fs::create_directory_symlink(t.path() + "/outside", t.path() + "/tree/a/b/to-outside");
+  fs::create_symlink(t.path() + "/outside/top.txt", t.path() + "/tree/to-file");
+  EXPECT_EQ(DelDirTree(t.path() + "/tree"), "");
+  EXPECT_FALSE(fs::exists(t.path() + "/tree"));
+  EXPECT_EQ(Listing(t.path() + "/outside"), outside);
+
+  // A link named as the tree goes as a link.
+  fs::create_directory_symlink(t.path() + "/outside", t.path() + "/named-link");
+  EXPECT_EQ(DelDirTree(t.path() + "/named-link/"), "");
+  EXPECT_FALSE(fs::is_symlink(t.path() + "/named-link"));
+  EXPECT_EQ(Listing(t.path() + "/outside"), outside);
+  EXPECT_EQ(DelDirTree(""), "");
+}
+
+TEST(DelDirTree, StopsAtAReadOnlyFileAndNamesIt) {
+  TempDir t;
+  fs::create_directories(t.path() + "/tree/sub");
+  t.Write("tree/sub/ro", "x");
+  fs::permissions(t.File("tree/sub/ro"), fs::perms::owner_read);
+  EXPECT_EQ(DelDirTree(t.path() + "/tree"), t.path() + "/tree/sub/ro");
+  EXPECT_TRUE(fs::exists(t.File("tree/sub/ro")));
+  EXPECT_EQ(DelDirTree(t.path() + "/missing"), t.path() + "/missing/");
+}
+
+TEST(DeleteFiles, SkipsDirectoriesAndDotNamesCountsTheRest) {
+  TempDir t;
+  fs::create_directory(t.path() + "/dir.txt");
+  t.Write(".profile", "");
+  t.Write("a.txt", "");
+  t.Write("b.TXT", "");
+  t.Write("c.doc", "");
+  t.Write("lit*eral.txt", "");
+  EXPECT_EQ(DeleteFiles(t.path() + "/*.txt"), 3);
+  EXPECT_TRUE(fs::exists(t.path() + "/dir.txt"));
+  EXPECT_TRUE(fs::exists(t.File(".profile")));
+  EXPECT_TRUE(fs::exists(t.File("c.doc")));
+  EXPECT_EQ(DeleteFiles(t.path() + "/.profile"), 0);
+  EXPECT_EQ(DeleteFiles(t.path() + "/nothing/*"), 0);
+  EXPECT_EQ(DeleteFiles(t.path() + "/C.DOC"), 0);  // names without wildcards keep their case
+}
+
+TEST(SetAllFilenameCase, RenamesMatchingEntriesAndRecursesIntoMatchingDirs) {
+  TempDir t;
+  fs::create_directories(t.path() + "/Data/Inner");
+  t.Write("Data/Inner/File.x", "");
+  t.Write("Mixed.x", "");
+  SetAllFilenameCase(t.path() + "/*", true);
+  EXPECT_TRUE(fs::exists(t.path() + "/DATA/INNER/FILE.X"));
+  EXPECT_TRUE(fs::exists(t.path() + "/MIXED.X"));
+  SetAllFilenameCase(t.path() + "/*", false);
+  EXPECT_TRUE(fs::exists(t.path() + "/data/inner/file.x"));
+
+  // Renaming onto an existing name is refused rather than replacing that file.
+  t.Write("Note", "1");
+  t.Write("NOTE", "2");
+  EXPECT_THROW(SetAllFilenameCase(t.path() + "/Note", true), vek::platform::EInOutError);
+  EXPECT_EQ(TempDir::Read(t.File("NOTE")), "2");
+  EXPECT_EQ(TempDir::Read(t.File("Note")), "1");
+}
+
+TEST(ScanFilesToStrList, OwnFilesFirstThenSubdirectoriesWithTheCaseKept) {
+  TempDir t;
+  fs::create_directories(t.path() + "/Top/sub/deep");
+  fs::create_directories(t.path() + "/Top/dir.txt");
+  t.Write("Top/a.txt", "");
+  t.Write("Top/B.TXT", "");
+  t.Write("Top/c.doc", "");
+  t.Write("Top/sub/d.txt", "");
+  t.Write("Top/sub/deep/e.txt", "");
+  fs::create_directory_symlink(t.path() + "/Top/sub", t.path() + "/Top/link");
+  vek::platform::TStringList list;
+  list.Add("old");
+  std::vector<std::string> dirs;
+  ScanFilesToStrList(t.path() + "/Top/*.txt", true, &list,
+                     [&](const std::string& d, int32_t) { dirs.push_back(d); });
+  std::vector<std::string> got;
+  for (int32_t i = 0; i < list.Count(); ++i) got.push_back(list[i]);
+  std::string top = t.path() + "/Top/";
+  ASSERT_EQ(got.size(), 4u);
+  std::sort(got.begin(), got.begin() + 2);
+  EXPECT_EQ(got, (std::vector<std::string>{top + "B.TXT", top + "a.txt", top + "sub/d.txt",
+                                           top + "sub/deep/e.txt"}));
+  EXPECT_EQ(dirs.front(), top);
+  EXPECT_EQ(dirs.size(), 4u);  // Top, dir.txt, sub, deep; never the link
+
+  ScanFilesToStrList(t.path() + "/Top/*.txt", false, &list);
+  EXPECT_EQ(list.Count(), 2);
+  ScanFilesToStrList(t.path() + "/Top/*.txt", true, nullptr);
+  ScanFilesToStrList(t.path() + "/none/*", true, &list);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(FileQueries, SizesAndEmptiness) {
+  TempDir t;
+  t.Write("f", "12345");
+  EXPECT_EQ(GetFileSize(t.File("f")), 5);
+  EXPECT_EQ(GetFileSize(t.File("missing")), -1);
+  EXPECT_EQ(GetFileSize64(t.File("missing")), -1);
+  // A sparse file of 3 GiB: the 32-bit size is its low 32 bits, the 64-bit one is whole.
+  std::string big = t.Write("big", "");
+  fs::resize_file(big, 3ull << 30);
+  EXPECT_EQ(GetFileSize64(big), int64_t{3} << 30);
+  EXPECT_EQ(GetFileSize(big), static_cast<int32_t>(0xC0000000u));
+  fs::create_directory(t.path() + "/e");
+  EXPECT_TRUE(DirEmpty(t.path() + "/e"));
+  EXPECT_TRUE(DirEmpty(t.path() + "/missing"));
+  EXPECT_FALSE(DirEmpty(t.path()));
+  t.Write("e/.x", "");
+  EXPECT_FALSE(DirEmpty(t.path() + "/e/"));
+}
+
+TEST(BadNames, OverlongPathsGiveFailureResults) {
+  TempDir t;
+  std::string deep = t.path();
+  std::string part(200, 'd');
+  while (deep.size() < 5000) deep += "/" + part;
+  EXPECT_THROW(FileCopyFeedBk(deep + "/f", t.File("x"), false), vek::platform::EInOutError);
+  std::string src = t.Write("s", "data");
+  EXPECT_EQ(FileCopyFeedBk(src, deep + "/f", false), kCopyDestNotCreated);
+  EXPECT_EQ(GetFileSize(deep), -1);
+  EXPECT_TRUE(DirEmpty(deep));
+  EXPECT_EQ(DeleteFiles(deep + "/*"), 0);
+  EXPECT_EQ(DelDirTree(deep), deep + "/");
+  EXPECT_EQ(FileCopyFeedBk(src, t.File(std::string(256, 'x')), false), kCopyDestNotCreated);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Files by name and by handle: open, create, read, write, dates, attributes, deleting,
+// renaming, directories and links. Names are library path names (paths.h); every routine
+// reports failure through its result and never raises. After a failure LastOSError() tells
+// why.
+#ifndef VEK_PLATFORM_FILES_H_
+#define VEK_PLATFORM_FILES_H_
+
+#include <cstdint>
+#include <string>
+
+#include "vek/platform/filesearch.h"
+#include "vek/platform/filestream.h"
+
+namespace vek::platform {
+
+// Handles (THandle, kInvalidHandle), the open modes and FileClose are those of filestream.h.
+
+// Whether the host honours the sharing bits of the open modes.
+#ifdef _WIN32
+inline constexpr bool kHasShareModes = true;
+#else
+inline constexpr bool kHasShareModes = false;
+#endif
+
+// Opens an existing file with an access mode and, on Windows, a share mode (fmOpenRead,
+// fmShareDenyWrite …). On POSIX it takes no lock and never blocks on a pipe or device, and a
+// directory opens but cannot be read.
+THandle FileOpenExisting(const std::string& FileName, uint32_t Mode);
+// Creates a file for writing, emptying an existing one.
+THandle FileCreate(const std::string& FileName);
+// Creates a new file for writing; fails when an entry of that name exists already.
+THandle FileCreateNew(const std::string& FileName);
+// Bytes read (0 at the end) or -1 on an error; a read is retried after an interruption.
+int32_t FileRead(THandle Handle, void* Buffer, int32_t Count);
+// Writes all `Count` bytes unless an error stops it; returns the number written, fewer than
+// `Count` after an error (a full disk among them).
+int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count);
+// Cuts or extends the open file to `Size` bytes.
+bool FileTruncate(THandle Handle, int64_t Size);
+// The size of the open file, or -1.
+int64_t FileSizeOf(THandle Handle);
+// Whether the open file is a regular file (not a device, pipe or socket).
+bool FileIsRegular(THandle Handle);
+
+// The identity of a file: equal for two names of the same file.
+struct TFileId {
+  uint64_t Volume = 0;
+  uint64_t Index = 0;
+  bool operator==(const TFileId&) const = default;
+};
+// What one query of an open file tells.
+struct TFileInfo {
+  int64_t Size = 0;
+  bool Regular = false;
+  TFileTime Time;
+  TFileId Id;
+};
+bool FileGetInfo(THandle Handle, TFileInfo& Info);
+// The identity of the file or directory a name leads to (links followed); false if none.
+bool GetFileId(const std::string& FileName, TFileId& Id);
+// The last write time of an open file; false on failure.
+bool FileGetTime(THandle Handle, TFileTime& Time);
+bool FileSetTime(THandle Handle, const TFileTime& Time);
+// Gives `Dest` the attributes of `Source` except read-only: on Windows the attribute bits with
+// the read-only bit cleared; on POSIX the permission bits with the owner's write bit set.
+bool FileCopyAttributes(THandle Source, const std::string& SourceName, THandle Dest,
+                        const std::string& DestName);
+
+// The attributes of the entry of that name (see filesearch.h; a link is not followed), or -1.
+int32_t FileGetAttr(const std::string& FileName);
+// Whether an entry of that name exists that is not a directory (a link counts as itself).
+bool FileExists(const std::string& FileName);
+// Whether a directory of that name exists (following links).
+bool DirectoryExists(const std::string& DirName);
+// Whether the two names lead to the same file or directory (links followed, both existing).
+bool SameFile(const std::string& A, const std::string& B);
+
+// Deletes a file or a link (never the target of a link, never a directory). A read-only file
+// is refused on every host, as Windows refuses it.
+bool DeleteFile(const std::string& FileName);
+// Deletes a file or link without the read-only check (for callers that checked the
+// attributes already).
+bool RemoveFileEntry(const std::string& FileName);
+// Removes an empty directory, or a link to a directory as a link.
+bool RemoveDir(const std::string& DirName);
+bool CreateDir(const std::string& DirName);
+// Renames an entry; never replaces an existing entry of the new name (as MoveFileA).
+bool RenameFile(const std::string& OldName, const std::string& NewName);
+// Creates the directory and every missing parent; true when it exists afterwards.
+bool ForceDirectories(const std::string& DirName);
+
+// The target of a symbolic link; false when `LinkName` is not a link.
+bool ReadSymLink(const std::string& LinkName, std::string& Target);
+// Creates `LinkName` as a symbolic link to `Target` (the text is stored as it is).
+bool CreateSymLink(const std::string& Target, const std::string& LinkName, bool IsDirectory);
+
+// The OS error code of the last failed call of this thread.
+int32_t LastOSError();
+// A short English text for an OS error code.
+std::string OSErrorText(int32_t Code);
+
+}  // namespace vek::platform
+
+#endif  // VEK_PLATFORM_FILES_H_

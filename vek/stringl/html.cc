@@ -1,0 +1,100 @@
+#include "vek/stringl/html.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "vek/stringl/basic.h"
+#include "vek/vekbase/htmlentities.h"
+
+namespace Stringl {
+
+std::string MakeStringHTMLCompatible(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c >= 128) {
+      char buf[6] = {'&', '#', static_cast<char>('0' + c / 100),
+                     static_cast<char>('0' + c / 10 % 10), static_cast<char>('0' + c % 10), ';'};
+      out.append(buf, 6);
+    } else {
+      out.push_back(ch);
+    }
+  }
+  return out;
+}
+
+char HTMLEntityToAnsi(std::string_view e) {
+  if (e.size() < 4) return '\0';
+  if (e[1] == '#') {
+    int32_t value;
+    if (e[2] == 'x') {
+      int32_t pos = 4;
+      value = internal::ReadHex(e, pos);
+    } else {
+      int32_t pos = 3;
+      value = internal::ReadDecimal(e, pos);
+    }
+    return static_cast<char>(static_cast<uint8_t>(value));
+  }
+  static constexpr struct {
+    std::string_view name;
+    char c;
+  } kMarkup[] = {{"&quot;", '"'}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}};
+  for (const auto& m : kMarkup) {
+    if (e == m.name) return m.c;
+  }
+  if (e.size() > Vekbase::THTMLLat1Entities::Capacity) return '\0';
+  for (int code = Vekbase::THTMLLat1Entities::Low; code <= Vekbase::THTMLLat1Entities::High;
+       ++code) {
+    if (e == Vekbase::HTMLLat1Entities[static_cast<uint8_t>(code)]) return static_cast<char>(code);
+  }
+  return '\0';
+}
+
+std::string ResolveHTMLEntities(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t semicolon = 0;  // the first ';' at or after the current '&' (npos: none left)
+  bool searched = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    const void* amp = std::memchr(text.data() + i, '&', text.size() - i);
+    size_t a = amp == nullptr ? text.size() : static_cast<const char*>(amp) - text.data();
+    out.append(text, i, a - i);
+    if (a == text.size()) break;
+    if (!searched || (semicolon != std::string_view::npos && semicolon < a)) {
+      semicolon = text.find(';', a);
+      searched = true;
+    }
+    if (semicolon == std::string_view::npos) {  // no ';' anywhere after: the rest stays
+      out.append(text, a, std::string_view::npos);
+      break;
+    }
+    char c = HTMLEntityToAnsi(text.substr(a, semicolon - a + 1));
+    if (c != '\0') {
+      out.push_back(c);
+      i = semicolon + 1;
+    } else {
+      out.push_back('&');
+      i = a + 1;
+    }
+  }
+  return out;
+}
+
+std::string AnsiToHTMLEntity(char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  unsigned v = static_cast<unsigned char>(c);
+  std::string out = "&#x";
+  if (v >= 16) out.push_back(kHex[v >> 4]);
+  out.push_back(kHex[v & 15]);
+  out.push_back(';');
+  return out;
+}
+
+}  // namespace Stringl
