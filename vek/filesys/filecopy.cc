@@ -302,7 +302,7 @@ void Scan(const std::string& Mask, bool Recursive, TStringList& list, const TSca
   std::string pattern = p::ExtractFileName(mask);
   if (fb) fb(dir, found);
   p::TSearchRec rec;
-  if (p::FindFirst(mask, p::faAnyFile, rec) == 0) {
+  if (p::FindFirstNames(mask, p::faAnyFile, rec) == 0) {
     do {
       if (rec.Attr & p::faDirectory) continue;
       list.Add(dir + rec.Name);
@@ -311,7 +311,7 @@ void Scan(const std::string& Mask, bool Recursive, TStringList& list, const TSca
     p::FindClose(rec);
   }
   if (!Recursive) return;
-  if (p::FindFirst(dir + "*.*", p::faDirectory, rec) != 0) return;
+  if (p::FindFirstNames(dir + "*.*", p::faDirectory, rec) != 0) return;
   do {
     if ((rec.Attr & p::faDirectory) && !IsDots(rec.Name))
       Scan(dir + rec.Name + p::PathDelim + pattern, Recursive, list, fb, found);
