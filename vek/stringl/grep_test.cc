@@ -104,7 +104,7 @@ TEST(GrepCompile, SetRecords) {
     members += m == '*';
   }
   EXPECT_EQ(members, 246);
-  EXPECT_EQ(t.Chars['5'], ' ');
+  EXPECT_EQ(t.Chars[int{'5'}], ' ');
   g.SetRegExp("[^]");
   t = g.GetRegExpToken(1);
   members = 0;
