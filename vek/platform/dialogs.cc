@@ -23,7 +23,8 @@ std::function<void(const TDialogShown&)>& Hook() {
 }
 
 // The pairs of a filter text: description, mask list.
-std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& filter) {
+[[maybe_unused]] std::vector<std::pair<std::string, std::string>> FilterPairs(
+    const std::string& filter) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= filter.size() && !filter.empty()) {
