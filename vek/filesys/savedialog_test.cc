@@ -16,6 +16,10 @@
 #include "vek/platform/registry.h"
 #include "vek/testing/tempdir.h"
 
+// The GTK dialog's font configuration keeps its caches until the process ends; the leak
+// checker of sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using namespace Filesys;
