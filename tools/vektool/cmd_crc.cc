@@ -33,7 +33,7 @@ void CheckReadable(const std::string& path) {
 uint16_t Crc16OfFile(const std::string& path, uint16_t crc) {
   vek::platform::TFileStream f(path, vek::platform::fmOpenRead | vek::platform::fmShareDenyNone);
   const int64_t size = f.GetSize();
-  constexpr int32_t kBlock = 1 << 20;
+  constexpr int32_t kBlock = 1 << 16;  // stays in the cache between read and checksum
   std::unique_ptr<uint8_t[]> buf(new uint8_t[kBlock]);
   vektool::Progress bar("crc16");
   int64_t done = 0;

@@ -114,8 +114,7 @@ TEST(TStringArraySort, ReportsOnePercentagePerPassAndOneChange) {
 std::string RandomText(std::mt19937& rng) {
   static const char alphabet[] = {'a', 'A', 'b', 'B', 'z', '\0', '\x7f', '\x80', '\xff', ' '};
   std::uniform_int_distribution<int> len(0, 12), pick(0, sizeof alphabet - 1), prefix(0, 3);
-  std::string s;
-  if (prefix(rng) == 0) s = "SharedPrefix";
+  std::string s(prefix(rng) == 0 ? "SharedPrefix" : "");
   for (int n = len(rng); n > 0; --n) s += alphabet[pick(rng)];
   return s;
 }

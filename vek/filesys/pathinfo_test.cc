@@ -8,11 +8,14 @@
 #include <string>
 
 #include "vek/platform/exception.h"
+#include "vek/platform/strutil.h"
+#include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 
 namespace {
 
 using namespace Filesys;
+using vek::testing::ScopedEnv;
 using vek::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -59,24 +62,36 @@ TEST(Drives, TypesFreeSpaceAndSpecialDirectories) {
   EXPECT_EQ(DiskFreeExtended(200), -1);
   EXPECT_TRUE(DiskIsReadOnly(3));
   EXPECT_TRUE(DiskIsReadOnly(99));
+#ifdef _WIN32
+  // GetTempPathA takes TMP, then TEMP.
+  EXPECT_TRUE(vek::platform::SameTextAscii(GetWindowsDir(), "C:\\Windows")) << GetWindowsDir();
+  EXPECT_TRUE(vek::platform::SameTextAscii(GetSystemDir(), "C:\\Windows\\system32"))
+      << GetSystemDir();
+  ScopedEnv temp("TEMP", "C:\\windows\\temp");
+  {
+    ScopedEnv tmp("TMP", "C:\\users");
+    EXPECT_EQ(GetTempDir(), "C:\\users\\");
+  }
+  ScopedEnv tmp("TMP", std::nullopt);
+  EXPECT_EQ(GetTempDir(), "C:\\windows\\temp\\");
+#else
   EXPECT_EQ(GetWindowsDir(), "/etc");
   EXPECT_EQ(GetSystemDir(), "/usr/lib");
 
-  const char* old = std::getenv("TMPDIR");
-  std::string saved = old ? old : "";
-  setenv("TMPDIR", "/var/tmp", 1);
-  EXPECT_EQ(GetTempDir(), "/var/tmp/");
-  unsetenv("TMPDIR");
+  {
+    ScopedEnv tmp("TMPDIR", "/var/tmp");
+    EXPECT_EQ(GetTempDir(), "/var/tmp/");
+  }
+  ScopedEnv tmp("TMPDIR", std::nullopt);
   EXPECT_EQ(GetTempDir(), "/tmp/");
-  if (old) setenv("TMPDIR", saved.c_str(), 1);
+#endif
 }
 
 TEST(Environment, NameWithoutRegardToCaseWholeNameOnly) {
-  setenv("VEK_PROBE_VAR", "a=b", 1);
+  ScopedEnv probe("VEK_PROBE_VAR", "a=b");
   EXPECT_EQ(GetEnviroVar("vek_probe_var"), "a=b");
   EXPECT_EQ(GetEnviroVar("VEK_PROBE"), "");
   EXPECT_EQ(GetEnviroVar("VEK_NO_SUCH_VARIABLE"), "");
-  unsetenv("VEK_PROBE_VAR");
 }
 
 bool IsVowel(char c) { return std::string("aeiouy").find(c) != std::string::npos; }

@@ -5,6 +5,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// The host layer's routines of these names are not the Windows headers' macros.
+#undef CharToOemBuff
+#undef OemToCharBuff
+#undef AnsiToOem
+#undef OemToAnsi
 #else
 #include <iconv.h>
 #endif

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ std::map<std::string, int32_t> Search(const std::string& path, int32_t mask) {
 }
 
 TEST(FindFirst, AttributeMaskRuleAndPosixAttributes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links, FIFOs and dot-files as hidden are the POSIX host's attributes";
+#else
   TempDir t;
   t.Write("file.txt", "abc");
   t.Write(".hidden", "");
@@ -130,6 +134,7 @@ TEST(FindFirst, AttributeMaskRuleAndPosixAttributes) {
   EXPECT_NE(FindFirst("Q:\\*.*", faAnyFile, r), 0);
   ASSERT_EQ(FindFirst(t.path() + "/file.txt", faAnyFile, r), 0);
   EXPECT_EQ(r.Size, 3);
+#endif
 }
 
 TEST(FindFirstNames, SameEntriesAndKindsAsFindFirst) {
@@ -160,8 +165,10 @@ TEST(Files, SameFileAndRenameNeverReplaces) {
   TempDir t;
   t.Write("a", "1");
   t.Write("b", "2");
+#ifndef _WIN32
   symlink("a", t.File("la").c_str());
   EXPECT_TRUE(SameFile(t.File("a"), t.File("la")));
+#endif
   EXPECT_TRUE(SameFile(t.File("a"), t.path() + "/./../" + ExtractFileName(t.path()) + "/a"));
   EXPECT_FALSE(SameFile(t.File("a"), t.File("b")));
   EXPECT_FALSE(RenameFile(t.File("a"), t.File("b")));
@@ -173,13 +180,15 @@ TEST(Files, DeleteFileRefusesReadOnlyAndDirectoriesButDeletesLinksAsLinks) {
   TempDir t;
   t.Write("ro", "x");
   chmod(t.File("ro").c_str(), 0444);
-  t.Write("target", "keep");
-  symlink("target", t.File("link").c_str());
-  mkdir(t.File("d").c_str(), 0755);
+  std::filesystem::create_directory(t.File("d"));
   EXPECT_FALSE(DeleteFile(t.File("ro")));
   EXPECT_FALSE(DeleteFile(t.File("d")));
+#ifndef _WIN32
+  t.Write("target", "keep");
+  symlink("target", t.File("link").c_str());
   EXPECT_TRUE(DeleteFile(t.File("link")));
   EXPECT_EQ(TempDir::Read(t.File("target")), "keep");
+#endif
 }
 
 TEST(Files, ForceDirectoriesCreatesParents) {

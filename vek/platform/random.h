@@ -16,7 +16,7 @@ extern VEK_API int32_t RandSeed;
 // Seeds the generator from the clock.
 void Randomize();
 // The next value in [0, range): the high 32 bits of the new seed (as unsigned) times range.
-// The range is taken as unsigned, as the original does: 0 gives 0.
+// The range is taken as an unsigned number: 0 gives 0.
 int32_t Random(int32_t range);
 // The next value in [0, 1): the new seed, taken as unsigned, divided by 2^32.
 double Random();

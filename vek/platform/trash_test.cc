@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 using namespace vek::platform;
 using vek::testing::RunProgram;
+using vek::testing::ScopedEnv;
 using vek::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -28,23 +30,29 @@ TEST(Trash, PercentEncodingOfTheOriginalPath) {
 // Points the home trash into a scratch directory for the length of a test.
 class TrashHome {
  public:
-  explicit TrashHome(const std::string& dir) {
-    const char* old = getenv("XDG_DATA_HOME");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  }
-  ~TrashHome() {
-    if (had_) setenv("XDG_DATA_HOME", old_.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
-  }
+  explicit TrashHome(const std::string& dir) : env_("XDG_DATA_HOME", dir) {}
 
  private:
-  bool had_ = false;
-  std::string old_;
+  ScopedEnv env_;
 };
 
+TEST(Trash, MovesFilesAwayAndReportsAMissingOne) {
+  TempDir t;
+  TrashHome home(t.path() + "/data");
+  std::string file = t.Write("old report.txt", "bytes");
+  std::string other = t.Write("keep.txt", "kept");
+  EXPECT_EQ(MoveToTrash(file), 0);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(TempDir::Read(other), "kept");
+  EXPECT_NE(MoveToTrash(file), 0);
+  EXPECT_NE(MoveToTrash(t.File("never there")), 0);
+}
+
 TEST(Trash, UniqueNamesAndInfoFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the freedesktop.org trash layout belongs to the POSIX host; Windows keeps "
+                  "its recycle bin to itself";
+#endif
   TempDir t;
   TrashHome home(t.path() + "/data");
   std::string name = "same name";
@@ -66,6 +74,9 @@ TEST(Trash, UniqueNamesAndInfoFiles) {
 }
 
 TEST(Trash, TrashCliListsAndRestoresByteForByte) {
+#ifdef _WIN32
+  GTEST_SKIP() << "trash-cli is a tool of the POSIX desktop";
+#endif
   if (access("/usr/bin/trash-list", X_OK) != 0 || access("/usr/bin/trash-restore", X_OK) != 0)
     GTEST_SKIP() << "trash-cli (trash-list, trash-restore) is not installed";
   TempDir t;

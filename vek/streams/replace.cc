@@ -7,6 +7,7 @@
 
 #include "vek/platform/numconv.h"
 #include "vek/platform/strutil.h"
+#include "vek/streams/primitives.h"
 #include "vek/stringl/basic.h"
 #include "vek/stringl/grep.h"
 
@@ -130,7 +131,7 @@ void ApplyModifiers(uint8_t m, std::string& text) {
   }
 }
 
-// Writes bytes to the stream in pieces WriteBuffer can take.
+// Copies a stretch of the input to the output in pieces WriteBuffer can take.
 void WriteBytes(TStream& out, const char* data, int64_t count) {
   constexpr int64_t kPiece = int64_t{1} << 30;
   while (count > 0) {
@@ -193,6 +194,9 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
                                  static_cast<size_t>(InStream.GetSize()));
   InStream.SetPosition(InStream.GetSize());
   OutStream.Clear();
+  // Room for an output as long as the input, taken at once rather than grown write by write.
+  OutStream.SetSize(InStream.GetSize());
+  OutStream.SetSize(0);
   const int64_t length = std::min<int64_t>(static_cast<int64_t>(subject.size()),
                                            std::numeric_limits<int32_t>::max() - 1);
   constexpr int64_t kProgressStep = int64_t{1} << 20;
@@ -221,7 +225,7 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
     } else {
       text.assign(Cut(subject, first, last - first + 1));
     }
-    WriteBytes(OutStream, text.data(), static_cast<int64_t>(text.size()));
+    WriteStringStream(OutStream, text);
     copied = std::max(copied, last + 1);
     search = last >= first ? last + 1 : first + 1;
     if (Progress && copied - reported >= kProgressStep) {

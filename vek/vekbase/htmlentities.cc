@@ -29,6 +29,6 @@ static_assert(FitsCapacity(), "an entity reference is longer than a table entry 
 
 }  // namespace
 
-VEK_API constinit const THTMLLat1Entities HTMLLat1Entities = kEntities;
+extern VEK_API constinit const THTMLLat1Entities HTMLLat1Entities = kEntities;
 
 }  // namespace Vekbase
