@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -68,12 +69,13 @@ TEST(VektoolFiles, DeleteTrashAndQueries) {
   auto del = RunVektool({"delete", t.path() + "/*.log"});
   EXPECT_EQ(del.out, "2 files deleted\n");
   EXPECT_EQ(RunVektool({"delete", t.path() + "/*.log"}).exit_code, 1);
-  setenv("XDG_DATA_HOME", (t.path() + "/data").c_str(), 1);
-  EXPECT_EQ(RunVektool({"trash", t.path() + "/c.txt"}).out, "1 files moved to the trash\n");
-  unsetenv("XDG_DATA_HOME");
+  {
+    vek::testing::ScopedEnv data("XDG_DATA_HOME", t.path() + "/data");
+    EXPECT_EQ(RunVektool({"trash", t.path() + "/c.txt"}).out, "1 files moved to the trash\n");
+  }
   EXPECT_TRUE(fs::exists(t.path() + "/data/Trash/files/c.txt"));
 
-  setenv("VEK_TOOL_VAR", "value", 1);
+  vek::testing::ScopedEnv var("VEK_TOOL_VAR", "value");
   EXPECT_EQ(RunVektool({"env", "vek_tool_var"}).out, "value\n");
   EXPECT_EQ(RunVektool({"env", "VEK_NO_SUCH_VAR"}).exit_code, 1);
   EXPECT_EQ(RunVektool({"password", "10"}).out.size(), 11u);
@@ -89,8 +91,8 @@ TEST(VektoolFiles, AscheaderAndSavedialogWithoutDisplay) {
   std::string bad = t.Write("bad.asc", "c\r\nx\r\n");
   EXPECT_EQ(RunVektool({"ascheader", bad}).exit_code, 2);
 
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  vek::testing::ScopedEnv no_x("DISPLAY", std::nullopt);
+  vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
   auto r = RunVektool({"savedialog", "--params", "caption=Save", "--file", "x.txt"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("Error in standard dialog (errnum = $FFFF)."), std::string::npos) << r.err;

@@ -14,7 +14,12 @@
 #include "vek/filesys/register.h"
 #include "vek/platform/dialogs.h"
 #include "vek/platform/registry.h"
+#include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
+
+// The GTK dialog's font configuration keeps its caches until the process ends; the leak
+// checker of sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -120,17 +125,14 @@ TEST(TUnivSaveDialog, ParameterAccessors) {
 }
 
 TEST(TUnivSaveDialog, StandardDialogWithoutDisplayRaisesItsError) {
-  const char* old = std::getenv("DISPLAY");
-  std::string saved = old ? old : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  vek::testing::ScopedEnv no_x("DISPLAY", std::nullopt);
+  vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
   TUnivSaveDialog d(nullptr);
   d.SetName("Std");
   d.FileName = "keep.txt";
   EXPECT_EQ(MessageOf([&] { d.Execute(); }),
             "Component \"Std\": Error in standard dialog (errnum = $FFFF).");
   EXPECT_EQ(d.FileName, "keep.txt");
-  if (old) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 // A virtual X server for one test, started and stopped by the test itself.
@@ -173,11 +175,10 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
   TempDir t;
   std::filesystem::create_directory(t.path() + "/start here");
   t.Write("start here/exists.dat", "old");
-  const char* old = std::getenv("DISPLAY");
-  std::string saved = old ? old : "";
-  setenv("DISPLAY", x.Display().c_str(), 1);
-  setenv("NO_AT_BRIDGE", "1", 1);
-  setenv("GSETTINGS_BACKEND", "memory", 1);
+  vek::testing::ScopedEnv display("DISPLAY", x.Display());
+  vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
+  vek::testing::ScopedEnv no_bridge("NO_AT_BRIDGE", "1");
+  vek::testing::ScopedEnv settings("GSETTINGS_BACKEND", "memory");
 
   vek::platform::TDialogShown shown;
   vek::platform::SetDialogShownHook([&](const vek::platform::TDialogShown& s) { shown = s; });
@@ -212,8 +213,6 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
   done = true;
   user.join();
   vek::platform::SetDialogShownHook(nullptr);
-  if (old) setenv("DISPLAY", saved.c_str(), 1);
-  else unsetenv("DISPLAY");
 
   EXPECT_TRUE(ok);
   EXPECT_EQ(d.FileName, t.path() + "/start here/report 1.dat");
