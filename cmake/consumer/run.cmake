@@ -14,7 +14,8 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/cmake/consumer -B ${work} -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release)
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
 run(${CMAKE_COMMAND} --build ${work})
 set(ENV{LD_LIBRARY_PATH} "${prefix}/lib:$ENV{LD_LIBRARY_PATH}")
 file(GLOB libdirs ${prefix}/lib*)
@@ -34,7 +35,7 @@ if(PKGCONF)
   set(ENV{PKG_CONFIG_PATH} "${pcpath}")
   run(${PKGCONF} --cflags --libs vekbase)
   string(STRIP "${LAST_OUT}" flags)
-  separate_arguments(flags UNIX_COMMAND "${flags}")
+  separate_arguments(flags UNIX_COMMAND "${flags} ${CXX_FLAGS} ${LINK_FLAGS}")
   run(${CXX} ${SOURCE_DIR}/cmake/consumer/main.cc ${flags} -o ${work}/consumer-pc)
   run(${work}/consumer-pc)
 endif()

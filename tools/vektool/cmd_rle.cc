@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/rlencoder.h"
 
@@ -29,23 +30,45 @@ class Output {
   std::vector<uint8_t> buf_;
 };
 
-void Encode(const std::string& data) {
+// Hands the input to `fn` piece by piece: a file read in blocks through a file stream, or
+// standard input as a whole, with progress on a terminal.
+template <class Fn>
+void ForEachPiece(const std::string& path, const char* label, Fn fn) {
+  vektool::Progress bar(label);
+  if (path.empty() || path == "-") {
+    const std::string data = vektool::ReadInput(path);
+    fn(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    return;
+  }
+  std::unique_ptr<vek::platform::TFileStream> f = vektool::OpenInputFile(path);
+  const int64_t size = f->GetSize();
+  std::vector<uint8_t> buf(kBlock);
+  int64_t done = 0;
+  for (;;) {
+    int32_t n = f->Read(buf.data(), kBlock);
+    if (n < 0) throw vektool::Failure("cannot read '" + path + "'");
+    if (n == 0) break;
+    fn(buf.data(), static_cast<size_t>(n));
+    done += n;
+    if (size > 0) bar.Update(static_cast<int>(done * 100 / size));
+  }
+}
+
+void Encode(const std::string& path) {
   Dstruct::TRLEncoder rle(nullptr);
   rle.SetBufLeng(kBlock);
   std::vector<uint8_t> block(kBlock);
   Output out;
-  vektool::Progress bar("rle encode");
-  const auto* p = reinterpret_cast<const uint8_t*>(data.data());
   // A third of a block per call: the encoder never needs more than one block handed out.
-  const size_t piece = kBlock / 3;
-  for (size_t i = 0; i < data.size(); i += piece) {
-    int32_t n = static_cast<int32_t>(std::min(piece, data.size() - i));
-    if (rle.Encode(p + i, n)) {
-      rle.GetResult(block.data());
-      out.Add(block.data(), kBlock);
+  constexpr size_t kPiece = kBlock / 3;
+  ForEachPiece(path, "rle encode", [&](const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; i += kPiece) {
+      if (rle.Encode(p + i, static_cast<int32_t>(std::min(kPiece, n - i)))) {
+        rle.GetResult(block.data());
+        out.Add(block.data(), kBlock);
+      }
     }
-    bar.Update(static_cast<int>(i * 100 / data.size()));
-  }
+  });
   for (;;) {
     int32_t got = rle.Finish(block.data());
     out.Add(block.data(), static_cast<size_t>(got));
@@ -54,19 +77,19 @@ void Encode(const std::string& data) {
   out.Flush();
 }
 
-void Decode(const std::string& data) {
+void Decode(const std::string& path) {
   Dstruct::TRLEncoder rle(nullptr);
   rle.SetBufLeng(kBlock);
   std::vector<uint8_t> block(kBlock);
   Output out;
-  vektool::Progress bar("rle decode");
-  for (size_t i = 0; i < data.size(); ++i) {
-    if (rle.Decode(static_cast<uint8_t>(data[i]))) {
-      rle.GetResult(block.data());
-      out.Add(block.data(), kBlock);
+  ForEachPiece(path, "rle decode", [&](const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (rle.Decode(p[i])) {
+        rle.GetResult(block.data());
+        out.Add(block.data(), kBlock);
+      }
     }
-    if ((i & 0xFFFFF) == 0) bar.Update(static_cast<int>(i * 100 / data.size()));
-  }
+  });
   // What is still pending is decoded data; Finish hands it out with a closing triple of its
   // own behind it, which is dropped.
   size_t keep = static_cast<size_t>(rle.PendingBytes());
@@ -90,6 +113,6 @@ VEKTOOL_COMMAND(rle, 63) {
   auto dec_file = std::make_shared<std::string>();
   enc->add_option("FILE", *enc_file, "input file (standard input when absent or -)");
   dec->add_option("FILE", *dec_file, "input file (standard input when absent or -)");
-  enc->callback([enc_file] { Encode(vektool::ReadInput(*enc_file)); });
-  dec->callback([dec_file] { Decode(vektool::ReadInput(*dec_file)); });
+  enc->callback([enc_file] { Encode(*enc_file); });
+  dec->callback([dec_file] { Decode(*dec_file); });
 }

@@ -4,46 +4,10 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
-#include "vek/platform/filestream.h"
 #include "vek/streams/tags.h"
 
-namespace {
-
-using vek::platform::TSeekOrigin;
-using vek::platform::TStream;
-
-// Passes every call to the stream it wraps, read windows included, and shows how far reading
-// has come on a progress bar.
-class ProgressStream : public TStream {
- public:
-  ProgressStream(TStream& in, const std::string& label)
-      : in_(in), size_(in.GetSize()), bar_(label) {}
-  int32_t Read(void* Buffer, int32_t Count) override {
-    int32_t n = in_.Read(Buffer, Count);
-    Show();
-    return n;
-  }
-  int32_t Write(const void* Buffer, int32_t Count) override { return in_.Write(Buffer, Count); }
-  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override { return in_.Seek(Offset, Origin); }
-  int64_t GetSize() override { return in_.GetSize(); }
-  const uint8_t* ReadWindow(int64_t& Count) override {
-    const uint8_t* w = in_.ReadWindow(Count);
-    Show();
-    return w;
-  }
-  void Skip(int64_t Count) override { in_.Skip(Count); }
-
- private:
-  void Show() {
-    if (size_ > 0) bar_.Update(static_cast<int>(in_.GetPosition() * 100 / size_));
-  }
-  TStream& in_;
-  int64_t size_;
-  vektool::Progress bar_;
-};
-
-}  // namespace
 
 VEKTOOL_COMMAND(xmltag, 31) {
   auto* cmd = app.add_subcommand(
@@ -60,15 +24,9 @@ VEKTOOL_COMMAND(xmltag, 31) {
       vek::platform::TStringStream in(vektool::ReadInput(*file));
       result = Streams::ScanStreamForXMLTag(in, *name, attributes, contents);
     } else {
-      std::unique_ptr<vek::platform::TFileStream> in;
-      try {
-        in = std::make_unique<vek::platform::TFileStream>(
-            *file, vek::platform::fmOpenRead | vek::platform::fmShareDenyNone);
-      } catch (const vek::platform::EFOpenError& e) {
-        throw vektool::Failure(e.what());
-      }
+      auto in = vektool::OpenInputFile(*file);
       {
-        ProgressStream watched(*in, "xmltag");
+        vektool::ProgressStream watched(*in, "xmltag");
         result = Streams::ScanStreamForXMLTag(watched, *name, attributes, contents);
       }
       if (in->ReadFailed()) throw vektool::Failure("cannot read '" + *file + "'");

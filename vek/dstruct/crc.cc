@@ -226,6 +226,102 @@ __attribute__((target("pclmul,ssse3,sse4.1"))) uint16_t Crc16Fold(uint16_t crc, 
   return UpdateCRC16Slicing(UpdateCRC16Slicing(0, rest, 16), p, n);
 }
 
+// The same folding with 256-bit registers, two 128-bit lanes each: four registers hold the
+// eight lanes of a 128-byte round, folded by the same constants.
+#define VEK_CRC_WIDE_TARGET __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1")))
+
+VEK_CRC_WIDE_TARGET inline __m256i FoldWide(__m256i x, __m256i keys, __m256i next) {
+  __m256i a = _mm256_clmulepi64_epi128(x, keys, 0x00);
+  __m256i b = _mm256_clmulepi64_epi128(x, keys, 0x11);
+  return _mm256_xor_si256(_mm256_xor_si256(a, b), next);
+}
+
+// Runs the wide rounds over p (n >= kMinFold), then hands the eight lanes to `finish`, which
+// folds them into one and ends the job on the remaining bytes.
+template <class Load, class Finish>
+VEK_CRC_WIDE_TARGET inline auto FoldRoundsWide(__m256i first_xor, uint64_t k_hi, uint64_t k_lo,
+                                               const uint8_t* p, size_t n, Load load,
+                                               Finish finish) {
+  constexpr size_t kRegs = kLanes / 2;
+  __m256i x[kRegs];
+  for (size_t i = 0; i < kRegs; ++i) x[i] = load(p + 32 * i);
+  x[0] = _mm256_xor_si256(x[0], first_xor);
+  p += kStride;
+  n -= kStride;
+  const __m256i keys = _mm256_set_epi64x(static_cast<long long>(k_hi), static_cast<long long>(k_lo),
+                                         static_cast<long long>(k_hi), static_cast<long long>(k_lo));
+  while (n >= kStride) {
+    for (size_t i = 0; i < kRegs; ++i) x[i] = FoldWide(x[i], keys, load(p + 32 * i));
+    p += kStride;
+    n -= kStride;
+  }
+  __m128i lanes[kLanes];
+  for (size_t i = 0; i < kRegs; ++i) {
+    lanes[2 * i] = _mm256_castsi256_si128(x[i]);
+    lanes[2 * i + 1] = _mm256_extracti128_si256(x[i], 1);
+  }
+  return finish(lanes, p, n);
+}
+
+VEK_CRC_WIDE_TARGET uint32_t Crc32FoldWide(uint32_t crc, const uint8_t* p, size_t n) {
+  struct {
+    VEK_CRC_WIDE_TARGET __m256i operator()(const uint8_t* q) const {
+      return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    }
+  } load;
+  auto finish = [](const __m128i* lanes, const uint8_t* q, size_t m) VEK_CRC_WIDE_TARGET {
+    const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kR32Hi128),
+                                        static_cast<long long>(kR32Lo128));
+    __m128i acc = lanes[0];
+    for (size_t i = 1; i < kLanes; ++i) acc = Fold(acc, k128, lanes[i]);
+    while (m >= 16) {
+      acc = Fold(acc, k128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+      q += 16;
+      m -= 16;
+    }
+    alignas(16) uint8_t rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), acc);
+    return UpdateCRC32Slicing(UpdateCRC32Slicing(0, rest, 16), q, m);
+  };
+  return FoldRoundsWide(_mm256_set_epi64x(0, 0, 0, static_cast<long long>(crc)), kR32Hi1024,
+                        kR32Lo1024, p, n, load, finish);
+}
+
+VEK_CRC_WIDE_TARGET uint16_t Crc16FoldWide(uint16_t crc, const uint8_t* p, size_t n) {
+  const __m256i rev = _mm256_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1,
+                                      2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  struct {
+    __m256i rev;
+    VEK_CRC_WIDE_TARGET __m256i operator()(const uint8_t* q) const {
+      return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), rev);
+    }
+  } load{rev};
+  auto finish = [](const __m128i* lanes, const uint8_t* q, size_t m) VEK_CRC_WIDE_TARGET {
+    const __m128i rev128 = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kN16Hi128),
+                                        static_cast<long long>(kN16Lo128));
+    __m128i acc = lanes[0];
+    for (size_t i = 1; i < kLanes; ++i) acc = Fold(acc, k128, lanes[i]);
+    while (m >= 16) {
+      acc = Fold(acc, k128,
+                 _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), rev128));
+      q += 16;
+      m -= 16;
+    }
+    alignas(16) uint8_t rest[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rest), _mm_shuffle_epi8(acc, rev128));
+    return UpdateCRC16Slicing(UpdateCRC16Slicing(0, rest, 16), q, m);
+  };
+  return FoldRoundsWide(_mm256_set_epi64x(0, 0, static_cast<long long>(uint64_t{crc} << 48), 0),
+                        kN16Hi1024, kN16Lo1024, p, n, load, finish);
+}
+
+bool DetectWideFolding() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq") &&
+         __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1") &&
+         __builtin_cpu_supports("ssse3");
+}
+
 bool DetectFolding() {
   return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1") &&
          __builtin_cpu_supports("ssse3");
@@ -236,6 +332,21 @@ bool DetectFolding() {
 bool HaveFolding() {
   static const bool have = DetectFolding();
   return have;
+}
+
+bool HaveWideFolding() {
+  static const bool have = DetectWideFolding();
+  return have;
+}
+
+uint16_t UpdateCRC16WideFolding(uint16_t crc, const void* data, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  return n < kMinFold ? UpdateCRC16Slicing(crc, p, n) : Crc16FoldWide(crc, p, n);
+}
+
+uint32_t UpdateCRC32WideFolding(uint32_t crc, const void* data, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  return n < kMinFold ? UpdateCRC32Slicing(crc, p, n) : Crc32FoldWide(crc, p, n);
 }
 
 uint16_t UpdateCRC16Folding(uint16_t crc, const void* data, size_t n) {
@@ -251,10 +362,17 @@ uint32_t UpdateCRC32Folding(uint32_t crc, const void* data, size_t n) {
 #else  // no folding engine on this target
 
 bool HaveFolding() { return false; }
+bool HaveWideFolding() { return false; }
 uint16_t UpdateCRC16Folding(uint16_t crc, const void* data, size_t n) {
   return UpdateCRC16Slicing(crc, data, n);
 }
 uint32_t UpdateCRC32Folding(uint32_t crc, const void* data, size_t n) {
+  return UpdateCRC32Slicing(crc, data, n);
+}
+uint16_t UpdateCRC16WideFolding(uint16_t crc, const void* data, size_t n) {
+  return UpdateCRC16Slicing(crc, data, n);
+}
+uint32_t UpdateCRC32WideFolding(uint32_t crc, const void* data, size_t n) {
   return UpdateCRC32Slicing(crc, data, n);
 }
 
@@ -262,14 +380,33 @@ uint32_t UpdateCRC32Folding(uint32_t crc, const void* data, size_t n) {
 
 }  // namespace crc_engines
 
+namespace {
+
+// The fastest engine this processor runs, chosen once.
+using Engine16 = uint16_t (*)(uint16_t, const void*, size_t);
+using Engine32 = uint32_t (*)(uint32_t, const void*, size_t);
+
+Engine16 Choose16() {
+  if (crc_engines::HaveWideFolding()) return crc_engines::UpdateCRC16WideFolding;
+  if (crc_engines::HaveFolding()) return crc_engines::UpdateCRC16Folding;
+  return crc_engines::UpdateCRC16Slicing;
+}
+Engine32 Choose32() {
+  if (crc_engines::HaveWideFolding()) return crc_engines::UpdateCRC32WideFolding;
+  if (crc_engines::HaveFolding()) return crc_engines::UpdateCRC32Folding;
+  return crc_engines::UpdateCRC32Slicing;
+}
+
+}  // namespace
+
 uint16_t UpdateCRC16(uint16_t crc, const void* data, size_t n) {
-  return crc_engines::HaveFolding() ? crc_engines::UpdateCRC16Folding(crc, data, n)
-                                    : crc_engines::UpdateCRC16Slicing(crc, data, n);
+  static const Engine16 engine = Choose16();
+  return engine(crc, data, n);
 }
 
 uint32_t UpdateCRC32(uint32_t crc, const void* data, size_t n) {
-  return crc_engines::HaveFolding() ? crc_engines::UpdateCRC32Folding(crc, data, n)
-                                    : crc_engines::UpdateCRC32Slicing(crc, data, n);
+  static const Engine32 engine = Choose32();
+  return engine(crc, data, n);
 }
 
 namespace {
@@ -292,7 +429,8 @@ int32_t CalcCRC32ofFile(const std::string& FileName) { return CalcCRC32ofFile(Fi
 
 int32_t CalcCRC32ofFile(const std::string& FileName,
                         const std::function<void(int32_t Percent)>& OnProgress) {
-  constexpr int32_t kBlock = 1 << 20;
+  // Blocks that stay in the processor's cache between the read and the checksum.
+  constexpr int32_t kBlock = 1 << 16;
   try {
     vek::platform::TFileStream f(FileName, vek::platform::fmOpenRead |
                                                vek::platform::fmShareDenyNone);

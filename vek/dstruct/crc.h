@@ -59,6 +59,11 @@ bool HaveFolding();
 // Carry-less-multiply folding; only to be called when HaveFolding() is true.
 uint16_t UpdateCRC16Folding(uint16_t crc, const void* data, size_t n);
 uint32_t UpdateCRC32Folding(uint32_t crc, const void* data, size_t n);
+// Whether this processor has the 256-bit carry-less multiply of the wide folding engines.
+bool HaveWideFolding();
+// Folding two lanes per register; only to be called when HaveWideFolding() is true.
+uint16_t UpdateCRC16WideFolding(uint16_t crc, const void* data, size_t n);
+uint32_t UpdateCRC32WideFolding(uint32_t crc, const void* data, size_t n);
 }  // namespace crc_engines
 
 }  // namespace Dstruct

@@ -76,6 +76,7 @@ TEST(Crc, StepFormsFollowTheirDefinition) {
 TEST(Crc, EnginesMatchTheChainedSteps) {
   const TBytes data = RandomBytes(4200, 7);
   const bool folding = crc_engines::HaveFolding();
+  const bool wide = crc_engines::HaveWideFolding();
   for (size_t len = 0; len <= 4100; ++len) {
     size_t off = len % 13;
     const uint8_t* p = data.data() + off;
@@ -90,6 +91,10 @@ TEST(Crc, EnginesMatchTheChainedSteps) {
     if (folding) {
       ASSERT_EQ(crc_engines::UpdateCRC16Folding(s16, p, len), want16) << len;
       ASSERT_EQ(crc_engines::UpdateCRC32Folding(s32, p, len), want32) << len;
+    }
+    if (wide) {
+      ASSERT_EQ(crc_engines::UpdateCRC16WideFolding(s16, p, len), want16) << len;
+      ASSERT_EQ(crc_engines::UpdateCRC32WideFolding(s32, p, len), want32) << len;
     }
   }
 }

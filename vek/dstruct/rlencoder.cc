@@ -24,6 +24,11 @@ inline const uint8_t* SkipRun(const uint8_t* p, const uint8_t* end, uint8_t r) {
   return p;
 }
 
+// Whether any of the eight bytes of w is 0.
+inline bool HasZeroByte(uint64_t w) {
+  return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
+}
+
 }  // namespace
 
 TRLEncoder::TRLEncoder(TComponent* AOwner) : TComponent(AOwner) {
@@ -40,19 +45,26 @@ void TRLEncoder::RaiseNoMemory() const {
   throw EVEKDStructError("Component \"" + GetName() + "\": not enough memory on heap");
 }
 
-void TRLEncoder::EnsureRoom(size_t extra) {
-  size_t need = static_cast<size_t>(FPending) + extra;
-  if (need <= FBuffer.size()) return;
-  FBuffer.resize(std::max(need, 2 * FBuffer.size()));
+void TRLEncoder::MakeRoom(size_t extra) {
+  const size_t pending = static_cast<size_t>(FPending);
+  // Handed-out bytes are dropped from the front only once they take at least as much room as
+  // the pending ones, so each byte is moved a bounded number of times.
+  if (FHead > 0 && FHead >= pending) {
+    std::memmove(FBuffer.data(), FBuffer.data() + FHead, pending);
+    FHead = 0;
+  }
+  if (FHead + pending + extra > FBuffer.size())
+    FBuffer.resize(std::max(FHead + pending + extra, 2 * FBuffer.size()));
 }
 
 void TRLEncoder::SetBufLeng(int32_t NewLeng) {
-  if (NewLeng == FBufLeng || NewLeng < 1) return;
+  if (NewLeng == FBufLeng || NewLeng < kMinBufLeng) return;
   size_t size = std::max(4 * static_cast<size_t>(NewLeng), static_cast<size_t>(FPending));
   try {
     std::vector<uint8_t> fresh(size, 0);
-    std::memcpy(fresh.data(), FBuffer.data(), static_cast<size_t>(FPending));
+    std::memcpy(fresh.data(), FBuffer.data() + FHead, static_cast<size_t>(FPending));
     FBuffer.swap(fresh);
+    FHead = 0;
   } catch (const std::bad_alloc&) {
     RaiseNoMemory();
   }
@@ -70,7 +82,8 @@ bool TRLEncoder::Encode(const uint8_t* InArray, int32_t NumBytes) {
     // One input byte adds at most three output bytes.
     EnsureRoom(3 * static_cast<size_t>(NumBytes));
     const uint8_t L = FLeadin;
-    uint8_t* o = FBuffer.data() + FPending;
+    uint8_t* const base = FBuffer.data() + FHead;
+    uint8_t* o = base + FPending;
     uint32_t c = FRunCount;
     uint8_t r = FRunByte;
     const uint8_t* p = InArray;
@@ -112,6 +125,19 @@ bool TRLEncoder::Encode(const uint8_t* InArray, int32_t NumBytes) {
       // Literal stretch: while each byte differs from the one before and is not the lead-in,
       // the run of one is written as itself.
       if (r != L) {
+        // Eight at a time while none of them equals the byte before it or the lead-in: then
+        // the eight bytes written are r and the seven that follow it.
+        const uint64_t lead = uint64_t{L} * 0x0101010101010101ull;
+        while (end - p >= 8) {
+          uint64_t w, before;
+          std::memcpy(&w, p, 8);
+          std::memcpy(&before, p - 1, 8);  // p - 1 holds r, the byte just taken
+          if (HasZeroByte(w ^ before) || HasZeroByte(w ^ lead)) break;
+          std::memcpy(o, &before, 8);
+          o += 8;
+          p += 8;
+          r = p[-1];
+        }
         while (p < end) {
           uint8_t b = *p;
           if (b == r || b == L) break;
@@ -121,7 +147,7 @@ bool TRLEncoder::Encode(const uint8_t* InArray, int32_t NumBytes) {
         }
       }
     }
-    FPending = static_cast<int32_t>(o - FBuffer.data());
+    FPending = static_cast<int32_t>(o - base);
     FRunCount = static_cast<uint8_t>(c);
     FRunByte = r;
   }
@@ -135,7 +161,7 @@ bool TRLEncoder::Decode(uint8_t InByte) {
         FDecodeState = rlLeadin;
       } else {
         EnsureRoom(1);
-        FBuffer[FPending++] = InByte;
+        FBuffer[FHead + FPending++] = InByte;
       }
       break;
     case rlLeadin:
@@ -144,7 +170,7 @@ bool TRLEncoder::Decode(uint8_t InByte) {
       break;
     case rlCnt:
       EnsureRoom(FRunCount);
-      std::memset(FBuffer.data() + FPending, InByte, FRunCount);
+      std::memset(FBuffer.data() + FHead + FPending, InByte, FRunCount);
       FPending += FRunCount;
       FRunCount = 0;
       FDecodeState = rlData;
@@ -154,9 +180,9 @@ bool TRLEncoder::Decode(uint8_t InByte) {
 }
 
 int32_t TRLEncoder::HandOut(uint8_t* OutArray, int32_t count) {
-  std::memcpy(OutArray, FBuffer.data(), static_cast<size_t>(count));
-  std::memmove(FBuffer.data(), FBuffer.data() + count, static_cast<size_t>(FPending - count));
+  std::memcpy(OutArray, FBuffer.data() + FHead, static_cast<size_t>(count));
   FPending -= count;
+  FHead = FPending == 0 ? 0 : FHead + static_cast<size_t>(count);
   return count;
 }
 
@@ -172,7 +198,7 @@ void TRLEncoder::GetResult(TBytes& OutArray) {
 
 int32_t TRLEncoder::Finish(uint8_t* OutArray) {
   EnsureRoom(3);
-  uint8_t* o = FBuffer.data() + FPending;
+  uint8_t* o = FBuffer.data() + FHead + FPending;
   o[0] = FLeadin;
   o[1] = FRunCount;
   o[2] = FRunByte;
@@ -188,6 +214,7 @@ int32_t TRLEncoder::Finish(TBytes& OutArray) {
 
 void TRLEncoder::Reset() {
   FPending = 0;
+  FHead = 0;
   FRunCount = 0;
   FRunByte = 0;
   FDecodeState = rlData;

@@ -7,7 +7,8 @@
 //
 // Output collects in an internal buffer and is handed out in blocks of BufLeng bytes. The
 // buffer holds 4 x BufLeng bytes and grows whenever a call would add more than it has room
-// for, so no call ever writes beyond it, whatever the caller feeds at once.
+// for, so no call ever writes beyond it, whatever the caller feeds at once. Handing out a
+// block costs a copy of that block only: the rest is not moved each time.
 #ifndef VEK_DSTRUCT_RLENCODER_H_
 #define VEK_DSTRUCT_RLENCODER_H_
 
@@ -24,6 +25,11 @@ using vek::platform::TClassInfo;
 using vek::platform::TComponent;
 
 enum TDecodeSt : uint8_t { rlData, rlLeadin, rlCnt };
+
+// The smallest block size SetBufLeng accepts. Finish adds three bytes on every call, so with
+// a block of three bytes or fewer it would never return less than a block, and the loop that
+// empties the encoder would never end.
+inline constexpr int32_t kMinBufLeng = 4;
 
 class TRLEncoder : public TComponent {
  public:
@@ -54,7 +60,8 @@ class TRLEncoder : public TComponent {
   int32_t GetBufLeng() const { return FBufLeng; }
   int32_t BufLeng() const { return FBufLeng; }
   // Sets the block size; the buffer becomes 4 x NewLeng bytes (more while pending output
-  // needs it: pending bytes are kept). Values below 1 and the current value are ignored.
+  // needs it: pending bytes are kept). Values below kMinBufLeng and the current value are
+  // ignored.
   // Raises EVEKDStructError, leaving everything as it was, when the buffer cannot be had.
   void SetBufLeng(int32_t NewLeng);
 
@@ -66,12 +73,17 @@ class TRLEncoder : public TComponent {
   static const TClassInfo& StaticClassInfo();
 
  private:
-  void EnsureRoom(size_t extra);
+  // Makes room for `extra` more pending bytes (the common case is checked here, inline).
+  void EnsureRoom(size_t extra) {
+    if (FHead + static_cast<size_t>(FPending) + extra > FBuffer.size()) MakeRoom(extra);
+  }
+  void MakeRoom(size_t extra);
   int32_t HandOut(uint8_t* OutArray, int32_t count);
   [[noreturn]] void RaiseNoMemory() const;
 
   int32_t FBufLeng = 256;
   std::vector<uint8_t> FBuffer;
+  size_t FHead = 0;  // where the pending bytes start in the buffer
   int32_t FPending = 0;
   uint8_t FLeadin = 0xA5;
   TDecodeSt FDecodeState = rlData;

@@ -174,7 +174,7 @@ TEST(RLEncoder, GrowsInsteadOfOverrunningItsBuffer) {
   plain.Finish();
   EXPECT_EQ(out, plain.out);
   TRLEncoder d(nullptr);
-  d.SetBufLeng(1);
+  d.SetBufLeng(4);
   Bytes runs;
   for (int i = 0; i < 50; ++i) runs.insert(runs.end(), {0xA5, 255, static_cast<uint8_t>(i)});
   for (uint8_t b : runs) d.Decode(b);  // no GetResult at all
@@ -201,15 +201,18 @@ TEST(RLEncoder, FinishAndResetAndBlockSize) {
 
   // Changing the block size keeps pending output; 0 and negative sizes are ignored.
   e.Reset();
-  e.Encode(Bytes{'a', 'b', 'c', 'd'}, 4);
-  e.SetBufLeng(2);
-  e.SetBufLeng(0);
-  e.SetBufLeng(-5);
-  EXPECT_EQ(e.BufLeng(), 2);
-  EXPECT_EQ(e.PendingBytes(), 3);
-  Bytes two(2);
-  e.GetResult(two);
-  EXPECT_EQ(two, (Bytes{'a', 'b'}));
+  e.Encode(Bytes{'a', 'b', 'c', 'd', 'e', 'f'}, 6);
+  e.SetBufLeng(4);
+  // Below four bytes a block could never end the Finish loop: such sizes are ignored.
+  for (int32_t bad : {3, 1, 0, -5}) e.SetBufLeng(bad);
+  EXPECT_EQ(e.BufLeng(), 4);
+  EXPECT_EQ(e.PendingBytes(), 5);
+  Bytes four(4);
+  e.GetResult(four);
+  EXPECT_EQ(four, (Bytes{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(e.Finish(four), 4);  // e, then the triple that closes the run of f
+  EXPECT_EQ(four, (Bytes{'e', 0xA5, 1, 'f'}));
+  EXPECT_EQ(e.Finish(four), 3);
 }
 
 TEST(RLEncoder, DecoderTakesAnyBytes) {
@@ -218,7 +221,7 @@ TEST(RLEncoder, DecoderTakesAnyBytes) {
     Bytes noise(gen() % 2000);
     for (auto& b : noise) b = static_cast<uint8_t>(gen() % 3 ? 0xA5 : gen());
     TRLEncoder d(nullptr);
-    d.SetBufLeng(static_cast<int32_t>(gen() % 300 + 1));
+    d.SetBufLeng(static_cast<int32_t>(gen() % 300 + 4));
     Bytes out = DecodeAll(d, noise);
     // Every output byte is accounted for by the state machine.
     size_t want = 0;

@@ -33,7 +33,7 @@ constinit int32_t g_total = 0;
 
 constexpr int32_t kBlock = 8192;
 // Bytes read and written at a time; the feedback still comes block by block.
-constexpr int32_t kChunk = 128 * kBlock;
+constexpr int32_t kChunk = 1024 * kBlock;
 
 int32_t Clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
 
@@ -50,34 +50,80 @@ struct HandleGuard {
   ~HandleGuard() { p::FileClose(h); }
 };
 
-// The copy loop: reads a chunk at a time, writes it, then reports it block by block the way a
-// loop over 8192-byte blocks would, cutting the destination back when a cancel or a failed
-// write ends the copy inside the chunk. A short read ends the file, as a short block does.
+// One chunk of the copy: how many bytes were read (`got`) and written (`written`), and
+// whether a read failed after those bytes.
+struct Chunk {
+  int32_t got = 0;
+  int32_t written = 0;
+  bool read_failed = false;
+};
+
+// Fills a chunk by copying inside the kernel. False when that is not available (nothing was
+// copied; the caller reads and writes instead).
+bool CopyChunkInKernel(p::THandle in, p::THandle out, int32_t cap, Chunk& c) {
+  while (c.got < cap) {
+    bool write_side = false, unsupported = false;
+    int64_t n = p::FileCopyRange(in, out, cap - c.got, write_side, unsupported);
+    if (n < 0) {
+      if (unsupported && c.got == 0) return false;
+      c.written = c.got;
+      if (write_side || unsupported) {
+        // The block that could not be written counts as read, as a read-then-write loop
+        // would have read it before its write failed.
+        c.got = std::min(cap, (c.got / kBlock + 1) * kBlock);
+      } else {
+        c.read_failed = true;
+      }
+      return true;
+    }
+    if (n == 0) break;
+    c.got += static_cast<int32_t>(n);
+  }
+  c.written = c.got;
+  return true;
+}
+
+// The copy loop: copies a chunk at a time (inside the kernel where it can, else reading and
+// writing), then reports it block by block the way a loop over 8192-byte blocks would, cutting
+// the destination back when a cancel or a failure ends the copy inside the chunk. A chunk
+// that comes up short ends the file, as a short block does.
 int32_t CopyBlocks(p::THandle in, p::THandle out, int64_t size, int32_t total,
                    const TFileCopyFeedback& fb, int64_t& done) {
   int64_t want = std::min<int64_t>(kChunk, (size / kBlock + 1) * kBlock);
   int32_t cap = static_cast<int32_t>(want);
-  std::unique_ptr<char[]> buf(new char[cap]);
+  std::unique_ptr<char[]> buf;
+  bool in_kernel = true;
   for (;;) {
-    int32_t got = p::FileRead(in, buf.get(), cap);
-    if (got < 0) {
-      if (fb) fb(Clamp32(done), total);
-      return kCopyReadFailed;
+    Chunk c;
+    if (!in_kernel || !CopyChunkInKernel(in, out, cap, c)) {
+      in_kernel = false;
+      if (!buf) buf.reset(new char[cap]);
+      c = Chunk();
+      c.got = p::FileRead(in, buf.get(), cap);
+      if (c.got < 0) {
+        c.got = 0;
+        c.read_failed = true;
+      }
+      c.written = c.got > 0 ? p::FileWrite(out, buf.get(), c.got) : 0;
     }
-    int32_t written = got > 0 ? p::FileWrite(out, buf.get(), got) : 0;
     int32_t off = 0;
     for (;;) {
-      int32_t n = std::min(kBlock, got - off);
+      if (c.read_failed && off + kBlock > c.got) {
+        if (fb) fb(Clamp32(done), total);
+        if (c.written > off) p::FileTruncate(out, done);
+        return kCopyReadFailed;
+      }
+      int32_t n = std::min(kBlock, c.got - off);
       if (fb) fb(Clamp32(done), total);
       done += n;
-      if (n > 0 && off + n > written) return kCopyWriteFailed;
+      if (n > 0 && off + n > c.written) return kCopyWriteFailed;
       off += n;
       if (n < kBlock) return kCopyDone;
       if (g_cancel.load(std::memory_order_relaxed)) {
-        if (written > off) p::FileTruncate(out, done);
+        if (c.written > off) p::FileTruncate(out, done);
         return kCopyDone;
       }
-      if (off == got) break;
+      if (off == c.got) break;
     }
   }
 }
@@ -302,7 +348,7 @@ void Scan(const std::string& Mask, bool Recursive, TStringList& list, const TSca
   std::string pattern = p::ExtractFileName(mask);
   if (fb) fb(dir, found);
   p::TSearchRec rec;
-  if (p::FindFirst(mask, p::faAnyFile, rec) == 0) {
+  if (p::FindFirstNames(mask, p::faAnyFile, rec) == 0) {
     do {
       if (rec.Attr & p::faDirectory) continue;
       list.Add(dir + rec.Name);
@@ -311,7 +357,7 @@ void Scan(const std::string& Mask, bool Recursive, TStringList& list, const TSca
     p::FindClose(rec);
   }
   if (!Recursive) return;
-  if (p::FindFirst(dir + "*.*", p::faDirectory, rec) != 0) return;
+  if (p::FindFirstNames(dir + "*.*", p::faDirectory, rec) != 0) return;
   do {
     if ((rec.Attr & p::faDirectory) && !IsDots(rec.Name))
       Scan(dir + rec.Name + p::PathDelim + pattern, Recursive, list, fb, found);

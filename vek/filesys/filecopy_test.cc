@@ -71,22 +71,32 @@ TEST(FileCopyFeedBk, FeedbackSequencesOfTheExamples) {
 
 TEST(FileCopyFeedBk, ChunkedCopyMatchesThePlainBlockLoopWithAndWithoutCancel) {
   TempDir t;
-  const size_t kSizes[] = {1, 8191, 8193, 3 * 8192, 1048575, 1048576, 1048577, 2 * 1048576 + 100};
+  // The destination on the same file system (copied inside the kernel) and, where /dev/shm
+  // is another file system, across file systems (read and written).
+  std::vector<std::string> dests = {t.File("d")};
+  if (fs::is_directory("/dev/shm") &&
+      fs::space("/dev/shm").capacity != fs::space(t.path()).capacity)
+    dests.push_back("/dev/shm/vek-copy-test-" + std::to_string(std::random_device()()));
+  const size_t kSizes[] = {1, 8191, 8193, 3 * 8192, 1048577, 8388608, 8388608 + 100};
   for (size_t size : kSizes) {
     std::string data = Bytes(size, static_cast<uint32_t>(size));
     std::string src = t.Write("s", data);
-    for (int abort_at : {0, 2, 3, 130, 150, 200}) {
-      auto [want_calls, want_dest] = PlainCopy(data, abort_at);
-      Calls calls;
-      int32_t r = FileCopyFeedBk(src, t.File("d"), false, [&](int32_t d, int32_t n) {
-        calls.emplace_back(d, n);
-        if (static_cast<int>(calls.size()) == abort_at) AbortAnyFileCopying();
-      });
-      EXPECT_EQ(r, 0);
-      EXPECT_EQ(calls, want_calls) << size << " abort at " << abort_at;
-      EXPECT_TRUE(TempDir::Read(t.File("d")) == want_dest) << size << " abort at " << abort_at;
+    for (const std::string& dest : dests) {
+      for (int abort_at : {0, 2, 3, 150, 1030}) {
+        auto [want_calls, want_dest] = PlainCopy(data, abort_at);
+        Calls calls;
+        int32_t r = FileCopyFeedBk(src, dest, false, [&](int32_t d, int32_t n) {
+          calls.emplace_back(d, n);
+          if (static_cast<int>(calls.size()) == abort_at) AbortAnyFileCopying();
+        });
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(calls, want_calls) << dest << " " << size << " abort at " << abort_at;
+        EXPECT_TRUE(TempDir::Read(dest) == want_dest) << dest << " " << size << " abort at "
+                                                      << abort_at;
+      }
     }
   }
+  if (dests.size() > 1) fs::remove(dests[1]);
 }
 
 TEST(FileCopyFeedBk, KeepsTimeAndOptionallyAttributesWithoutReadOnly) {

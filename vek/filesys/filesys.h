@@ -6,5 +6,7 @@
 #include "vek/filesys/filecopy.h"
 #include "vek/filesys/pathinfo.h"
 #include "vek/filesys/register.h"
+#include "vek/filesys/savedialog.h"
+#include "vek/filesys/textfiles.h"
 
 #endif  // VEK_FILESYS_FILESYS_H_

@@ -60,7 +60,7 @@ Bytes EncodeBMP(const TBitmap& bmp) {
   Put32(b, 3780);
   Put32(b, 0);
   Put32(b, 0);
-  for (uint32_t y = h; y-- > 0;) {
+  for (uint32_t y = w == 0 ? 0 : h; y-- > 0;) {  // no rows of bytes without a pixel to a row
     const uint32_t* row = bmp.ScanLine(static_cast<int32_t>(y));
     for (uint32_t x = 0; x < w; ++x) {
       b.push_back(static_cast<uint8_t>(row[x]));
@@ -87,6 +87,7 @@ void DecodeBMP(const Bytes& b, TBitmap& bmp, const std::string& what) {
   const uint64_t bytes_pp = bpp / 8, stride = (uint64_t{static_cast<uint32_t>(w)} * bytes_pp + 3) & ~uint64_t{3};
   if (offset > b.size() || stride * static_cast<uint64_t>(h) > b.size() - offset) NotAPicture(what);
   bmp.SetSize(w, h);
+  if (w == 0) return;  // no pixels, however many rows
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* src = b.data() + offset + stride * static_cast<uint64_t>(top_down ? y : h - 1 - y);
     uint32_t* dst = bmp.ScanLine(y);
@@ -301,7 +302,8 @@ void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
     throw EOutOfMemory("Out of memory for a bitmap of " + std::to_string(AWidth) + " x " +
                        std::to_string(AHeight) + " pixels");
   }
-  const int32_t keep_w = std::min(AWidth, FWidth), keep_h = std::min(AHeight, FHeight);
+  const int32_t keep_w = std::min(AWidth, FWidth);
+  const int32_t keep_h = keep_w == 0 ? 0 : std::min(AHeight, FHeight);
   for (int32_t y = 0; y < keep_h; ++y)
     std::copy_n(ScanLine(y), keep_w, pixels.data() + static_cast<size_t>(y) * AWidth);
   FPixels.swap(pixels);

@@ -1,6 +1,7 @@
 #include "vek/platform/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -103,6 +104,23 @@ inline void Plot(const Surface& s, int64_t x, int64_t y, uint32_t px) {
 
 uint32_t Resolve(TColor c) { return PixelOf(ColorToRGB(c)); }
 
+// A scratch array that lives on the stack while it is small (the usual case for marks and
+// short polylines) and on the heap beyond.
+template <class T, size_t N>
+class Scratch {
+ public:
+  explicit Scratch(size_t n) : size_(n) {
+    if (n > N) heap_.resize(n);
+  }
+  T* data() { return size_ > N ? heap_.data() : local_; }
+  T& operator[](size_t i) { return data()[i]; }
+
+ private:
+  size_t size_;
+  T local_[N];
+  std::vector<T> heap_;
+};
+
 // Dash patterns of a one-pixel styled pen, as runs of on and off pixels.
 struct DashPattern {
   uint8_t runs[6];
@@ -133,6 +151,19 @@ bool DashOn(const DashPattern& p, int64_t pos) {
   return false;
 }
 
+// Ceiling and floor as integers, inline (the library calls are a good part of a small
+// figure's cost). Values are held to +-1e15 first, far beyond any bitmap.
+inline int64_t CeilInt(double v) {
+  v = std::clamp(v, -1e15, 1e15);
+  const int64_t t = static_cast<int64_t>(v);
+  return t + (v > static_cast<double>(t));
+}
+inline int64_t FloorInt(double v) {
+  v = std::clamp(v, -1e15, 1e15);
+  const int64_t t = static_cast<int64_t>(v);
+  return t - (v < static_cast<double>(t));
+}
+
 // The span [lo, hi] of row `y` inside the ellipse of centre (cx, cy) and semi-axes (a, b),
 // sampled at pixel centres; false when the row misses it.
 bool EllipseSpan(double cx, double cy, double a, double b, int64_t y, int64_t& lo, int64_t& hi) {
@@ -141,8 +172,8 @@ bool EllipseSpan(double cx, double cy, double a, double b, int64_t y, int64_t& l
   double q = 1.0 - v * v;
   if (q < -1e-12) return false;
   double half = a * std::sqrt(std::max(q, 0.0)) + 1e-9;
-  lo = static_cast<int64_t>(std::ceil(cx - half));
-  hi = static_cast<int64_t>(std::floor(cx + half));
+  lo = CeilInt(cx - half);
+  hi = FloorInt(cx + half);
   return lo <= hi;
 }
 
@@ -173,44 +204,18 @@ void TCanvas::MoveTo(int32_t X, int32_t Y) {
   FStylePos = 0;
 }
 
-void TCanvas::LineTo(int32_t X, int32_t Y) {
-  Surface s = Acquire();
-  if (FPen.GetStyle() != psClear && s.px != nullptr)
-    PenSegment(s, FPenPos.X, FPenPos.Y, X, Y, Resolve(FPen.GetColor()));
-  FPenPos = {X, Y};
-}
 
-void TCanvas::PenSegment(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
-                         uint32_t px) {
-  if (FPen.GetWidth() > 1)
-    WideLine(s, static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
-             static_cast<double>(y1), px);
-  else
-    ThinLine(s, x0, y0, x1, y1, px);
-}
 
-// A one-pixel line without its end point. Along the major axis every step paints one pixel;
-// the minor coordinate of step i is the nearest to the ideal line, i * minor / major rounded
-// half up. The steps outside the surface are cut off before walking, so a line between far
-// away points costs only its visible pixels.
-void TCanvas::ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
-                       uint32_t px) {
-  const int64_t dx = x1 - x0, dy = y1 - y0;
-  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  const int64_t n = std::max(adx, ady);
-  if (n == 0) return;
-  const int64_t start_style = FStylePos;
-  FStylePos += n;
-  const bool xmajor = adx >= ady;
-  const int64_t m0 = xmajor ? x0 : y0, n0 = xmajor ? y0 : x0;
-  const int64_t sm = (xmajor ? dx : dy) < 0 ? -1 : 1, sn = (xmajor ? dy : dx) < 0 ? -1 : 1;
-  const uint64_t major = static_cast<uint64_t>(n), minor = static_cast<uint64_t>(xmajor ? ady : adx);
-  const int64_t mlim = xmajor ? s.w : s.h, nlim = xmajor ? s.h : s.w;
-  auto k = [&](int64_t i) {
-    return static_cast<int64_t>((static_cast<uint64_t>(i) * minor + major / 2) / major);
-  };
+namespace {
 
-  int64_t lo = 0, hi = n - 1;
+// The steps lo … hi of a line that land inside the surface: along the major axis the
+// coordinate is m0 + sm * i, across it n0 + sn * k(i) with k never decreasing. False when no
+// step does.
+template <class K>
+bool ClipSteps(const K& k, int64_t n, int64_t m0, int64_t sm, int64_t mlim, int64_t n0,
+               int64_t sn, int64_t nlim, int64_t& lo, int64_t& hi) {
+  lo = 0;
+  hi = n - 1;
   if (sm > 0) {
     lo = std::max(lo, -m0);
     hi = std::min(hi, mlim - 1 - m0);
@@ -218,7 +223,7 @@ void TCanvas::ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int
     lo = std::max(lo, m0 - (mlim - 1));
     hi = std::min(hi, m0);
   }
-  if (lo > hi) return;
+  if (lo > hi) return false;
   const int64_t kmin = sn > 0 ? -n0 : n0 - (nlim - 1);
   const int64_t kmax = sn > 0 ? nlim - 1 - n0 : n0;
   if (k(lo) < kmin) {  // first step whose minor coordinate is inside
@@ -229,7 +234,7 @@ void TCanvas::ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int
     }
     lo = a;
   }
-  if (lo > hi) return;
+  if (lo > hi) return false;
   if (k(hi) > kmax) {  // last step whose minor coordinate is inside
     int64_t a = lo - 1, b = hi;
     while (a < b) {
@@ -238,15 +243,49 @@ void TCanvas::ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int
     }
     hi = a;
   }
-  if (lo > hi || k(lo) > kmax || k(hi) < kmin) return;
+  return lo <= hi && k(lo) <= kmax && k(hi) >= kmin;
+}
 
+// A one-pixel line without its end point. Along the major axis every step paints one pixel;
+// the minor coordinate of step i is the nearest to the ideal line, i * minor / major rounded
+// half up. The steps outside the surface are cut off before walking, so a line between far
+// away points costs only its visible pixels.
+void ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px,
+              const DashPattern* dash, int64_t& style_pos) {
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const int64_t n = std::max(adx, ady);
+  if (n == 0) return;
+  const int64_t start_style = style_pos;
+  style_pos += n;
+  const bool xmajor = adx >= ady;
+  const int64_t m0 = xmajor ? x0 : y0, n0 = xmajor ? y0 : x0;
+  const int64_t sm = (xmajor ? dx : dy) < 0 ? -1 : 1, sn = (xmajor ? dy : dx) < 0 ? -1 : 1;
+  const uint64_t major = static_cast<uint64_t>(n), minor = static_cast<uint64_t>(xmajor ? ady : adx);
+  const int64_t mlim = xmajor ? s.w : s.h, nlim = xmajor ? s.h : s.w;
+  auto k = [&](int64_t i) {
+    return static_cast<int64_t>((static_cast<uint64_t>(i) * minor + major / 2) / major);
+  };
+
+  int64_t lo = 0, hi = n - 1;
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 < s.w && y0 < s.h && x1 >= 0 && y1 >= 0 &&
+                      x1 < s.w && y1 < s.h;
+  if (inside && dash == nullptr && (minor == 0 || minor == major)) {
+    // Straight across, up or diagonal: a fixed step from pixel to pixel.
+    const int64_t step = (xmajor ? sm : sm * s.w) + (minor == 0 ? 0 : (xmajor ? sn * s.w : sn));
+    uint32_t* at = s.px + y0 * s.w + x0;
+    for (int64_t i = 0; i < n; ++i, at += step) *at = px;
+    return;
+  }
+  if (!inside) {  // every pixel lies between the end points: nothing to cut when both are in
+    if (!ClipSteps(k, n, m0, sm, mlim, n0, sn, nlim, lo, hi)) return;
+  }
   uint64_t acc = static_cast<uint64_t>(lo) * minor + major / 2;
-  uint64_t rem = acc % major;
-  int64_t mc = m0 + sm * lo, nc = n0 + sn * static_cast<int64_t>(acc / major);
+  uint64_t rem = lo == 0 ? acc : acc % major;
+  int64_t mc = m0 + sm * lo, nc = n0 + sn * (lo == 0 ? 0 : static_cast<int64_t>(acc / major));
   int64_t x = xmajor ? mc : nc, y = xmajor ? nc : mc;
   int64_t idx = y * s.w + x;
   const int64_t step_major = xmajor ? sm : sm * s.w, step_minor = xmajor ? sn * s.w : sn;
-  const DashPattern* dash = PatternOf(FPen.GetStyle());
   for (int64_t i = lo; i <= hi; ++i) {
     if (dash == nullptr || DashOn(*dash, start_style + i)) s.px[idx] = px;
     idx += step_major;
@@ -261,10 +300,10 @@ void TCanvas::ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int
 // A pen wider than one pixel paints every pixel whose centre lies closer than half the width
 // to the segment (round ends); an even width is centred half a pixel down and right, so that
 // a horizontal line of width w covers exactly w rows.
-void TCanvas::WideLine(const Surface& s, double x0, double y0, double x1, double y1,
-                       uint32_t px) {
-  const double w = FPen.GetWidth();
-  const double r = w / 2, off = FPen.GetWidth() % 2 == 0 ? 0.5 : 0.0;
+void WideLine(const Surface& s, double x0, double y0, double x1, double y1, uint32_t px,
+              int32_t width) {
+  const double w = width;
+  const double r = w / 2, off = width % 2 == 0 ? 0.5 : 0.0;
   const double ax = x0 + off, ay = y0 + off, bx = x1 + off, by = y1 + off;
   const double len = std::hypot(bx - ax, by - ay);
   const double ux = len > 0 ? (bx - ax) / len : 0, uy = len > 0 ? (by - ay) / len : 0;
@@ -311,6 +350,25 @@ void TCanvas::WideLine(const Surface& s, double x0, double y0, double x1, double
   }
 }
 
+// One stretch of the pen's path.
+inline void PenSegment(const Surface& s, const TPen& pen, int64_t& style_pos, int64_t x0,
+                       int64_t y0, int64_t x1, int64_t y1, uint32_t px) {
+  if (pen.GetWidth() > 1)
+    WideLine(s, static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
+             static_cast<double>(y1), px, pen.GetWidth());
+  else
+    ThinLine(s, x0, y0, x1, y1, px, PatternOf(pen.GetStyle()), style_pos);
+}
+
+}  // namespace
+
+void TCanvas::LineTo(int32_t X, int32_t Y) {
+  Surface s = Acquire();
+  if (FPen.GetStyle() != psClear && s.px != nullptr)
+    PenSegment(s, FPen, FStylePos, FPenPos.X, FPenPos.Y, X, Y, Resolve(FPen.GetColor()));
+  FPenPos = {X, Y};
+}
+
 void TCanvas::Polyline(const TPoint* Points, int32_t Count) {
   if (Points == nullptr || Count <= 0) return;
   MoveTo(Points[0].X, Points[0].Y);
@@ -340,7 +398,8 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   }
   const int64_t pts[5][2] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}, {l, t}};
   FStylePos = 0;
-  for (int i = 0; i < 4; ++i) PenSegment(s, pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], px);
+  for (int i = 0; i < 4; ++i)
+    PenSegment(s, FPen, FStylePos, pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], px);
   if (FPen.GetWidth() == 1 && l == r - 1 && t == b - 1) Plot(s, l, t, px);
 }
 
@@ -357,21 +416,29 @@ void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   const bool brush = FBrush.GetStyle() == bsSolid;
   const uint32_t pen_px = Resolve(FPen.GetColor()), fill_px = Resolve(FBrush.GetColor());
   const int64_t rr = pen ? r : r - 1, bb = pen ? b : b - 1;  // a clear pen: one pixel smaller
-  const double cx = (static_cast<double>(l) + static_cast<double>(rr - 1)) / 2;
-  const double cy = (static_cast<double>(t) + static_cast<double>(bb - 1)) / 2;
-  const double a = static_cast<double>(rr - l) / 2, bh = static_cast<double>(bb - t) / 2;
+  // Spans are worked out relative to the box, so that a box of a given size gives the same
+  // pixels wherever it stands.
+  const int64_t bw = rr - l, bh_px = bb - t;
+  const double cx = static_cast<double>(bw - 1) / 2, cy = static_cast<double>(bh_px - 1) / 2;
+  const double a = static_cast<double>(bw) / 2, bh = static_cast<double>(bh_px) / 2;
   const int64_t y_first = std::max<int64_t>(t, 0), y_last = std::min<int64_t>(bb - 1, s.h - 1);
   const int64_t width = FPen.GetWidth();
+  auto span = [&](double ea, double eb, int64_t y, int64_t& lo, int64_t& hi) {
+    if (!EllipseSpan(cx, cy, ea, eb, y - t, lo, hi)) return false;
+    lo += l;
+    hi += l;
+    return true;
+  };
 
   if (!pen || width > 1) {
     // Fill, then (for a wide pen) the ring between two ellipses around the path.
     const double inner = pen ? static_cast<double>(width) / 2 : 0;
     const double outer = pen ? static_cast<double>(width - 1) / 2 : 0;
-    for (int64_t y = y_first - (pen ? width : 0); y <= y_last + (pen ? width : 0); ++y) {
-      if (y < 0 || y >= s.h) continue;
+    for (int64_t y = std::max<int64_t>(y_first - (pen ? width : 0), 0);
+         y <= std::min<int64_t>(y_last + (pen ? width : 0), s.h - 1); ++y) {
       int64_t il = 0, ih = -1, ol = 0, oh = -1;
-      bool in = EllipseSpan(cx, cy, a - inner, bh - inner, y, il, ih);
-      bool out = pen && EllipseSpan(cx, cy, a + outer, bh + outer, y, ol, oh);
+      bool in = span(a - inner, bh - inner, y, il, ih);
+      bool out = pen && span(a + outer, bh + outer, y, ol, oh);
       if (brush && in) Span(s, y, il, ih, fill_px);
       if (out) {
         if (!in) {
@@ -385,30 +452,50 @@ void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     return;
   }
 
+  if (y_first > y_last) return;
+  // The figure's span of each visible row and of the rows just above and below them; a small
+  // box keeps all its rows for the next ellipse of the same size.
+  struct Row {
+    int64_t lo = 0, hi = -1;
+  };
+  const int64_t first = std::max(y_first - 1, t), last = std::min(y_last + 1, bb - 1);
+  const bool cached = bw <= 4096 && bh_px <= 256;
+  if (cached && (FEllipseW != bw || FEllipseH != bh_px)) {
+    FEllipseRows.assign(static_cast<size_t>(bh_px), {0, -1});
+    for (int64_t y = 0; y < bh_px; ++y) {
+      int64_t lo, hi;
+      if (EllipseSpan(cx, cy, a, bh, y, lo, hi))
+        FEllipseRows[static_cast<size_t>(y)] = {static_cast<int32_t>(lo), static_cast<int32_t>(hi)};
+    }
+    FEllipseW = bw;
+    FEllipseH = bh_px;
+  }
+  Scratch<Row, 16> rows(cached ? 0 : static_cast<size_t>(last - first + 1));
+  if (!cached)
+    for (int64_t y = first; y <= last; ++y) {
+      Row& r = rows[static_cast<size_t>(y - first)];
+      if (!span(a, bh, y, r.lo, r.hi)) r = Row{};
+    }
+  auto row = [&](int64_t y) -> Row {
+    if (y < first || y > last) return Row{};
+    if (!cached) return rows[static_cast<size_t>(y - first)];
+    const auto& [lo, hi] = FEllipseRows[static_cast<size_t>(y - t)];
+    return lo > hi ? Row{} : Row{l + lo, l + hi};
+  };
   for (int64_t y = y_first; y <= y_last; ++y) {
-    int64_t lo, hi;
-    if (!EllipseSpan(cx, cy, a, bh, y, lo, hi)) continue;
+    const Row r = row(y);
+    if (r.lo > r.hi) continue;
     // The inside of this row: away from the row's ends and covered by both neighbour rows.
-    int64_t in_lo = lo + 1, in_hi = hi - 1, nl, nh;
-    if (y > t && EllipseSpan(cx, cy, a, bh, y - 1, nl, nh)) {
-      in_lo = std::max(in_lo, nl);
-      in_hi = std::min(in_hi, nh);
-    } else {
-      in_hi = in_lo - 1;
-    }
-    if (y < bb - 1 && EllipseSpan(cx, cy, a, bh, y + 1, nl, nh)) {
-      in_lo = std::max(in_lo, nl);
-      in_hi = std::min(in_hi, nh);
-    } else {
-      in_hi = in_lo - 1;
-    }
-    if (in_lo > in_hi) {
-      Span(s, y, lo, hi, pen_px);
+    const Row up = row(y - 1), down = row(y + 1);
+    const int64_t in_lo = std::max({r.lo + 1, up.lo, down.lo});
+    const int64_t in_hi = std::min({r.hi - 1, up.hi, down.hi});
+    if (up.lo > up.hi || down.lo > down.hi || in_lo > in_hi) {
+      Span(s, y, r.lo, r.hi, pen_px);
       continue;
     }
     if (brush) Span(s, y, in_lo, in_hi, fill_px);
-    Span(s, y, lo, in_lo - 1, pen_px);
-    Span(s, y, in_hi + 1, hi, pen_px);
+    Span(s, y, r.lo, in_lo - 1, pen_px);
+    Span(s, y, in_hi + 1, r.hi, pen_px);
   }
 }
 
@@ -416,31 +503,42 @@ void TCanvas::Polygon(const TPoint* Points, int32_t Count) {
   Surface s = Acquire();
   if (s.px == nullptr || Points == nullptr || Count < 2) return;
   if (FBrush.GetStyle() == bsSolid) {
-    const uint32_t fill = Resolve(FBrush.GetColor());
-    int64_t ymin = Points[0].Y, ymax = Points[0].Y;
-    for (int32_t i = 1; i < Count; ++i) {
-      ymin = std::min<int64_t>(ymin, Points[i].Y);
-      ymax = std::max<int64_t>(ymax, Points[i].Y);
+    // The edges that cross rows, each as its row range [y0, y1) and the x where it meets a row.
+    struct Edge {
+      int64_t y0, y1;
+      double x, slope;  // x at row y0, and per row
+    };
+    Scratch<Edge, 16> edges(static_cast<size_t>(Count));
+    size_t ne = 0;
+    int64_t ymin = INT64_MAX, ymax = INT64_MIN;
+    for (int32_t i = 0; i < Count; ++i) {
+      const TPoint& p = Points[i];
+      const TPoint& q = Points[i + 1 == Count ? 0 : i + 1];
+      if (p.Y == q.Y) continue;
+      const TPoint& top = p.Y < q.Y ? p : q;
+      const TPoint& low = p.Y < q.Y ? q : p;
+      const double slope =
+          static_cast<double>(int64_t{low.X} - top.X) / static_cast<double>(int64_t{low.Y} - top.Y);
+      edges[ne++] = {top.Y, low.Y, static_cast<double>(top.X), slope};
+      ymin = std::min<int64_t>(ymin, top.Y);
+      ymax = std::max<int64_t>(ymax, low.Y);
     }
-    ymin = std::max<int64_t>(ymin, 0);
-    ymax = std::min<int64_t>(ymax, s.h);
-    std::vector<double> xs;
-    for (int64_t y = ymin; y < ymax; ++y) {
-      xs.clear();
-      for (int32_t i = 0; i < Count; ++i) {
-        const TPoint& p = Points[i];
-        const TPoint& q = Points[(i + 1) % Count];
-        int64_t y0 = std::min(p.Y, q.Y), y1 = std::max(p.Y, q.Y);
-        if (y < y0 || y >= y1) continue;  // each row counts an edge's upper end, not its lower
-        xs.push_back(static_cast<double>(p.X) + static_cast<double>(y - p.Y) *
-                                                    static_cast<double>(int64_t{q.X} - p.X) /
-                                                    static_cast<double>(int64_t{q.Y} - p.Y));
+    const uint32_t fill = Resolve(FBrush.GetColor());
+    Scratch<double, 16> xs(ne);
+    for (int64_t y = std::max<int64_t>(ymin, 0); y < std::min<int64_t>(ymax, s.h); ++y) {
+      size_t nx = 0;
+      for (size_t e = 0; e < ne; ++e) {
+        const Edge& ed = edges[e];
+        // Each row counts an edge's upper end, not its lower one.
+        if (y < ed.y0 || y >= ed.y1) continue;
+        const double x = ed.x + static_cast<double>(y - ed.y0) * ed.slope;
+        size_t j = nx++;
+        for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1];
+        xs[j] = x;
       }
-      std::sort(xs.begin(), xs.end());
-      for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-        double xl = std::max(std::ceil(xs[i]), -1.0);
-        double xr = std::min(std::ceil(xs[i + 1]) - 1, static_cast<double>(s.w));
-        if (xl <= xr) Span(s, y, static_cast<int64_t>(xl), static_cast<int64_t>(xr), fill);
+      for (size_t i = 0; i + 1 < nx; i += 2) {
+        const int64_t xl = CeilInt(xs[i]), xr = CeilInt(xs[i + 1]) - 1;
+        if (xl <= xr) Span(s, y, xl, xr, fill);
       }
     }
   }
@@ -449,8 +547,8 @@ void TCanvas::Polygon(const TPoint* Points, int32_t Count) {
     FStylePos = 0;
     for (int32_t i = 0; i < Count; ++i) {
       const TPoint& p = Points[i];
-      const TPoint& q = Points[(i + 1) % Count];
-      PenSegment(s, p.X, p.Y, q.X, q.Y, px);
+      const TPoint& q = Points[i + 1 == Count ? 0 : i + 1];
+      PenSegment(s, FPen, FStylePos, p.X, p.Y, q.X, q.Y, px);
     }
   }
 }
@@ -484,10 +582,15 @@ void TCanvas::SetPixelRows(int32_t Left, int32_t Top, const uint8_t* Rows, int32
     if (y < 0 || y >= s.h) continue;
     uint32_t* row = s.px + y * s.w;
     const unsigned bits = Rows[i];
+    if (inside_x) {
+      // Only the set bits, lowest first (the rightmost pixel).
+      uint32_t* at = row + l + (Bits - 1);
+      for (unsigned b = bits & ((1u << Bits) - 1); b != 0; b &= b - 1) at[-std::countr_zero(b)] = px;
+      continue;
+    }
     for (int32_t j = 0; j < Bits; ++j) {
-      if (!((bits >> (Bits - 1 - j)) & 1u)) continue;
       const int64_t x = l + j;
-      if (inside_x || (x >= 0 && x < s.w)) row[x] = px;
+      if (((bits >> (Bits - 1 - j)) & 1u) && x >= 0 && x < s.w) row[x] = px;
     }
   }
 }

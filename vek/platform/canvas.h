@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vek/platform/graphics.h"
 #include "vek/platform/object.h"
@@ -167,9 +169,6 @@ class TCanvas : public TPersistent {
 
  private:
   Surface Acquire() const;
-  void ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px);
-  void WideLine(const Surface& s, double x0, double y0, double x1, double y1, uint32_t px);
-  void PenSegment(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px);
 
   TBitmap* FTarget;
   const char* FNoTargetMessage = nullptr;
@@ -179,6 +178,10 @@ class TCanvas : public TPersistent {
   TPoint FPenPos;
   // Where a styled pen's dash pattern stands; restarted by MoveTo.
   int64_t FStylePos = 0;
+  // The row spans (relative to the box) of the last small ellipse box drawn, for marks and
+  // other repeated figures of one size.
+  std::vector<std::pair<int32_t, int32_t>> FEllipseRows;
+  int64_t FEllipseW = -1, FEllipseH = -1;
 };
 
 }  // namespace vek::platform

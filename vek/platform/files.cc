@@ -58,6 +58,13 @@ THandle FileCreateNew(const std::string& FileName) {
                        FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+int64_t FileCopyRange(THandle, THandle, int64_t, bool& WriteSide, bool& Unsupported) {
+  WriteSide = false;
+  Unsupported = true;
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return -1;
+}
+
 bool FileTruncate(THandle Handle, int64_t Size) {
   LARGE_INTEGER pos;
   pos.QuadPart = Size;
@@ -239,6 +246,36 @@ THandle FileCreateNew(const std::string& FileName) {
 
 bool FileTruncate(THandle Handle, int64_t Size) {
   return ftruncate(Fd(Handle), static_cast<off_t>(Size)) == 0;
+}
+
+int64_t FileCopyRange(THandle In, THandle Out, int64_t Count, bool& WriteSide,
+                      bool& Unsupported) {
+  WriteSide = false;
+  Unsupported = false;
+#ifdef __linux__
+  for (;;) {
+    ssize_t n = copy_file_range(Fd(In), nullptr, Fd(Out), nullptr, static_cast<size_t>(Count), 0);
+    if (n >= 0) return n;
+    switch (errno) {
+      case EINTR: continue;
+      case EXDEV: case EINVAL: case ENOSYS: case EOPNOTSUPP: case EBADF: case ETXTBSY:
+        Unsupported = true;
+        return -1;
+      case ENOSPC: case EFBIG: case EDQUOT: case EROFS: case EPERM:
+        WriteSide = true;
+        return -1;
+      default:
+        return -1;
+    }
+  }
+#else
+  (void)In;
+  (void)Out;
+  (void)Count;
+  Unsupported = true;
+  errno = ENOSYS;
+  return -1;
+#endif
 }
 
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count) {

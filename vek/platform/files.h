@@ -35,6 +35,13 @@ int32_t FileRead(THandle Handle, void* Buffer, int32_t Count);
 // Writes all `Count` bytes unless an error stops it; returns the number written, fewer than
 // `Count` after an error (a full disk among them).
 int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count);
+// Copies up to Count bytes from In's position to Out's position without passing them through
+// the caller (copy_file_range on Linux), advancing both. Returns the bytes copied, 0 at the
+// end of In, or -1 on a failure: then WriteSide tells whether the destination refused (a
+// full disk …), and Unsupported whether this way of copying is not available for these files
+// at all (then nothing was copied and the caller reads and writes instead).
+int64_t FileCopyRange(THandle In, THandle Out, int64_t Count, bool& WriteSide,
+                      bool& Unsupported);
 // Cuts or extends the open file to `Size` bytes.
 bool FileTruncate(THandle Handle, int64_t Size);
 // The size of the open file, or -1.

@@ -119,6 +119,10 @@ int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F) {
   return r;
 }
 
+int32_t FindFirstNames(const std::string& Path, int32_t Attr, TSearchRec& F) {
+  return FindFirst(Path, Attr, F);
+}
+
 int32_t FindNext(TSearchRec& F) {
   if (!F.FindHandle) return ERROR_NO_MORE_FILES;
   WIN32_FIND_DATAA d;
@@ -131,6 +135,7 @@ int32_t FindNext(TSearchRec& F) {
 struct TFindState {
   DIR* dir = nullptr;
   std::string pattern;
+  bool names_only = false;
   ~TFindState() {
     if (dir != nullptr) closedir(dir);
   }
@@ -171,6 +176,18 @@ int32_t ReadMatching(TSearchRec& F) {
 #ifdef DT_DIR
     // Skip entries the mask excludes by their type alone without asking for their details.
     if ((F.ExcludeAttr & faDirectory) && e->d_type == DT_DIR) continue;
+    if (s.names_only && e->d_type != DT_UNKNOWN) {
+      std::string name = e->d_name;
+      int32_t a = e->d_type == DT_DIR ? faDirectory : e->d_type == DT_REG ? faArchive
+                  : e->d_type == DT_LNK ? faSymLink : faSysFile;
+      if (name[0] == '.' && name != "." && name != "..") a |= faHidden;
+      if (!PassesMask(a, ~F.ExcludeAttr)) continue;
+      F.Attr = a;
+      F.Name = std::move(name);
+      F.Size = 0;
+      F.Time = TFileTime();
+      return 0;
+    }
 #endif
     struct stat st;
     if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
@@ -181,9 +198,7 @@ int32_t ReadMatching(TSearchRec& F) {
   }
 }
 
-}  // namespace
-
-int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F) {
+int32_t StartSearch(const std::string& Path, int32_t Attr, TSearchRec& F, bool names_only) {
   F.FindHandle.reset();
   F.ExcludeAttr = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
   std::string native = NativePath(Path);
@@ -205,9 +220,20 @@ int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F) {
   F.FindHandle = std::make_shared<TFindState>();
   F.FindHandle->dir = d;
   F.FindHandle->pattern = pattern;
+  F.FindHandle->names_only = names_only;
   int32_t r = ReadMatching(F);
   if (r != 0) F.FindHandle.reset();
   return r;
+}
+
+}  // namespace
+
+int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F) {
+  return StartSearch(Path, Attr, F, false);
+}
+
+int32_t FindFirstNames(const std::string& Path, int32_t Attr, TSearchRec& F) {
+  return StartSearch(Path, Attr, F, true);
 }
 
 int32_t FindNext(TSearchRec& F) {

@@ -62,6 +62,11 @@ struct TSearchRec {
 // first entry that matches and passes the mask. Returns 0 on success, else a non-zero OS error
 // code (then nothing needs closing).
 int32_t FindFirst(const std::string& Path, int32_t Attr, TSearchRec& F);
+// The same for callers that need only names and kinds: Attr holds what the entry's type and
+// name tell (faDirectory, faArchive, faSysFile, faSymLink, faHidden) but never faReadOnly,
+// and Size and Time stay 0. The entries and their order are those of FindFirst. On POSIX
+// hosts this saves asking for every entry's details; on Windows it is FindFirst.
+int32_t FindFirstNames(const std::string& Path, int32_t Attr, TSearchRec& F);
 // The next entry; 0 on success, non-zero at the end or on an error.
 int32_t FindNext(TSearchRec& F);
 // Releases the search.

@@ -137,6 +137,30 @@ TEST(FindFirst, AttributeMaskRuleAndPosixAttributes) {
 #endif
 }
 
+TEST(FindFirstNames, SameEntriesAndKindsAsFindFirst) {
+  TempDir t;
+  t.Write("f", "abc");
+  t.Write(".h", "");
+  t.Write("ro", "");
+  chmod(t.File("ro").c_str(), 0444);
+  mkdir(t.File("d").c_str(), 0755);
+  symlink("d", t.File("l").c_str());
+  mkfifo(t.File("p").c_str(), 0644);
+  for (int32_t mask : {0, faDirectory, faHidden, faAnyFile}) {
+    std::vector<std::pair<std::string, int32_t>> full, quick;
+    TSearchRec r;
+    for (int i = 0; i < 2; ++i) {
+      auto& out = i == 0 ? full : quick;
+      int32_t rc = i == 0 ? FindFirst(t.path() + "/*", mask, r)
+                          : FindFirstNames(t.path() + "/*", mask, r);
+      if (rc != 0) continue;
+      do out.emplace_back(r.Name, r.Attr & ~faReadOnly);
+      while (FindNext(r) == 0);
+    }
+    EXPECT_EQ(quick, full) << mask;
+  }
+}
+
 TEST(Files, SameFileAndRenameNeverReplaces) {
   TempDir t;
   t.Write("a", "1");

@@ -109,8 +109,10 @@ THandle OsOpen(const std::string& name, uint16_t mode) {
     err = errno;
   } else if (S_ISDIR(st.st_mode)) {
     err = EISDIR;
-  } else if (flock(fd, ((mode & 0xF0) == fmShareExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-    err = errno == EWOULDBLOCK ? EBUSY : errno;
+  } else if (flock(fd, ((mode & 0xF0) == fmShareExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 &&
+             errno == EWOULDBLOCK) {
+    // Only a conflicting lock refuses the open; a file system without locks lets it pass.
+    err = EBUSY;
   } else if (create && ftruncate(fd, 0) != 0) {
     // Emptied only once the lock is held, so that a refused open leaves the file alone.
     err = errno;
@@ -208,7 +210,7 @@ std::string SystemErrorText(int Code) {
 
 THandleStream::THandleStream(THandle AHandle, bool readable, bool writable)
     : FHandle(AHandle), FReadable(readable), FWritable(writable) {
-  int64_t at = OsTell(FHandle);
+  int64_t at = AHandle == kInvalidHandle ? -1 : OsTell(FHandle);
   FBufStart = at < 0 ? 0 : at;
   FSysPos = at;
 }

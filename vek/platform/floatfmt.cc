@@ -104,6 +104,103 @@ bool RoundShift(U128 p, int s, uint64_t& q) {
   return true;
 }
 
+// A small unsigned integer of 32-bit words (least significant first) for values up to 2^256:
+// enough for m * 10^38 and for m * 2^128.
+struct Words {
+  uint32_t w[8] = {};
+  int n = 0;  // words in use; the top one is non-zero
+
+  explicit Words(uint64_t v) {
+    w[0] = static_cast<uint32_t>(v);
+    w[1] = static_cast<uint32_t>(v >> 32);
+    n = w[1] != 0 ? 2 : (w[0] != 0 ? 1 : 0);
+  }
+  void Mul(uint32_t v) {
+    uint64_t carry = 0;
+    for (int i = 0; i < n; ++i) {
+      uint64_t cur = static_cast<uint64_t>(w[i]) * v + carry;
+      w[i] = static_cast<uint32_t>(cur);
+      carry = cur >> 32;
+    }
+    if (carry != 0) w[n++] = static_cast<uint32_t>(carry);
+  }
+  uint32_t Div(uint32_t v) {  // returns the remainder
+    uint64_t rem = 0;
+    for (int i = n; i-- > 0;) {
+      uint64_t cur = (rem << 32) | w[i];
+      w[i] = static_cast<uint32_t>(cur / v);
+      rem = cur % v;
+    }
+    while (n > 0 && w[n - 1] == 0) --n;
+    return static_cast<uint32_t>(rem);
+  }
+  void MulPow10(int64_t k) {
+    for (; k >= 9; k -= 9) Mul(1000000000u);
+    if (k > 0) Mul(static_cast<uint32_t>(kPow10[k]));
+  }
+  void DivPow10(int64_t k) {
+    for (; k >= 9 && n > 0; k -= 9) Div(1000000000u);
+    if (k > 0 && n > 0) Div(static_cast<uint32_t>(kPow10[k]));
+  }
+  bool Bit(int64_t i) const { return i >= 0 && i < 32 * n && ((w[i / 32] >> (i % 32)) & 1) != 0; }
+  uint64_t Word(int64_t i) const { return i < n ? w[i] : 0; }
+  // The value shifted right by s (>= 0) as 64 bits; false if it does not fit.
+  bool ShiftedTo64(int64_t s, uint64_t& q) const {
+    const int64_t wi = s / 32;
+    const int bi = static_cast<int>(s % 32);
+    if (n > wi + 3) return false;
+    uint64_t a = Word(wi), b = Word(wi + 1), c = Word(wi + 2);
+    if (bi == 0) {
+      q = a | b << 32;
+      return c == 0;
+    }
+    q = (a >> bi) | (b << (32 - bi)) | (c << (64 - bi));
+    return (c >> bi) == 0;
+  }
+  // m * 2^e for 0 <= e <= 128.
+  static Words Shifted(uint64_t m, int e) {
+    Words v(0);
+    const int wi = e / 32, bi = e % 32;
+    v.w[wi] = static_cast<uint32_t>(m << bi);
+    v.w[wi + 1] = static_cast<uint32_t>((m << bi) >> 32);
+    v.w[wi + 2] = bi == 0 ? 0 : static_cast<uint32_t>(m >> (64 - bi));
+    v.n = wi + 3;
+    while (v.n > 0 && v.w[v.n - 1] == 0) --v.n;
+    return v;
+  }
+};
+
+// round(m * 2^e * 10^k), half up, for the ranges the word integers hold; false elsewhere.
+bool WideScaled(uint64_t m, int e, int64_t k, uint64_t& q) {
+  if (k >= 0) {
+    if (k > 38 || e >= 0) return false;
+    Words v(m);
+    v.MulPow10(k);
+    bool half = v.Bit(-static_cast<int64_t>(e) - 1);
+    if (!v.ShiftedTo64(-static_cast<int64_t>(e), q)) return false;
+    return !(half && ++q == 0);
+  }
+  // Dividing: floor(x / 10^(j-1)) holds the first dropped digit in its last place.
+  if (e > 128 || -k > 60) return false;
+  Words v = e <= 0 ? Words(-e >= 64 ? 0 : m >> -e) : Words::Shifted(m, e);
+  v.DivPow10(-k - 1);
+  uint32_t digit = v.Div(10);
+  if (!v.ShiftedTo64(0, q)) return false;
+  return !(digit >= 5 && ++q == 0);
+}
+
+// round(m * 2^e * 10^k), half up; false where the numbers do not fit.
+bool Scaled(uint64_t m, int e, int64_t k, uint64_t& q) {
+  if (e <= 0 && k >= 0 && k <= 19) return RoundShift(Mul64(m, kPow10[k]), -e, q);
+  if (e <= 0 && k < 0 && k >= -19) {
+    uint64_t ip = -e >= 64 ? 0 : m >> -e;
+    uint64_t p = kPow10[-k], r = ip % p;
+    q = ip / p + (r >= p - r ? 1 : 0);
+    return true;
+  }
+  return WideScaled(m, e, k, q);
+}
+
 // The fixed-width path of FloatToDigits; false where the numbers do not fit (then the exact
 // algorithm decides).
 bool FastDigits(uint64_t m, int e, int32_t sig, int32_t dec, TFloatDigits& out) {
@@ -113,15 +210,7 @@ bool FastDigits(uint64_t m, int e, int32_t sig, int32_t dec, TFloatDigits& out) 
   for (int attempt = 0; attempt < 2; ++attempt) {
     int64_t k = std::min<int64_t>(dec, static_cast<int64_t>(sig) - point);
     uint64_t q;
-    if (k >= 0) {
-      if (k > 19 || e > 0) return false;
-      if (!RoundShift(Mul64(m, kPow10[k]), -e, q)) return false;
-    } else {
-      if (k < -19 || e > 0) return false;
-      uint64_t ip = -e >= 64 ? 0 : m >> -e;
-      uint64_t p = kPow10[-k], r = ip % p;
-      q = ip / p + (r >= p - r ? 1 : 0);
-    }
+    if (!Scaled(m, e, k, q)) return false;
     if (q == 0) {
       SetZero(out);
       return true;
@@ -169,7 +258,7 @@ void ExactDigits(Extended value, int32_t sig, int32_t dec, TFloatDigits& out) {
   uint64_t m;
   int e;
   Decompose(value, m, e);
-  if (m == 0) return SetZero(out);
+  if (m == 0 || !std::isfinite(value)) return SetZero(out);
   if (sig < 1) sig = 1;
 
   // Integer part.
@@ -271,7 +360,7 @@ void FloatToDigits(Extended value, int32_t significant, int32_t decimals, TFloat
   uint64_t m;
   int e;
   Decompose(value, m, e);
-  if (m == 0) return SetZero(out);
+  if (m == 0 || !std::isfinite(value)) return SetZero(out);
   if (significant < 1) significant = 1;
   if (FastDigits(m, e, significant, decimals, out)) return;
   floatfmt_internal::ExactDigits(value, significant, decimals, out);

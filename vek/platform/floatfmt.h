@@ -59,7 +59,8 @@ struct TFloatDigits {
 
 // Rounds |value| (finite) to at most `significant` significant digits and at most `decimals`
 // digits after the point, whichever keeps fewer. Either may be kAllDigits for no limit; a
-// negative `decimals` rounds to tens, hundreds and so on.
+// negative `decimals` rounds to tens, hundreds and so on. A value that is not finite gives no
+// digits (like 0).
 inline constexpr int32_t kAllDigits = INT32_MAX;
 void FloatToDigits(Extended value, int32_t significant, int32_t decimals, TFloatDigits& out);
 

@@ -53,10 +53,7 @@ std::string CacheKey(const TFont& font) {
          std::to_string(std::min(r.pixels, kMaxPixels)) + (r.cell ? "c" : "e");
 }
 
-std::map<std::string, std::unique_ptr<TFontFace>>& Cache() {
-  static std::map<std::string, std::unique_ptr<TFontFace>> cache;
-  return cache;
-}
+using FaceCache = std::map<std::string, std::unique_ptr<TFontFace>>;
 
 [[noreturn]] void NotFound(const std::string& name) {
   throw EInvalidGraphic("Font \"" + name + "\" not found");
@@ -64,13 +61,39 @@ std::map<std::string, std::unique_ptr<TFontFace>>& Cache() {
 
 #ifndef _WIN32
 
+// The renderer and the faces opened with it, closed together (and fontconfig's tables
+// released) when the program ends.
+struct FontHost {
+  FT_Library lib = nullptr;
+  FaceCache faces;
+  bool fc = false;
+  ~FontHost() {
+    faces.clear();
+    if (lib != nullptr) FT_Done_FreeType(lib);
+    if (fc) FcFini();
+  }
+};
+
+FontHost& Host() {
+  static FontHost host;
+  return host;
+}
+
 FT_Library Library() {
-  static FT_Library lib = [] {
-    FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l) != 0) throw EInvalidGraphic("Cannot start the font renderer");
-    return l;
-  }();
-  return lib;
+  FontHost& h = Host();
+  if (h.lib == nullptr && FT_Init_FreeType(&h.lib) != 0) {
+    h.lib = nullptr;
+    throw EInvalidGraphic("Cannot start the font renderer");
+  }
+  return h.lib;
+}
+
+FaceCache& Cache() { return Host().faces; }
+
+bool StartFontconfig() {
+  FontHost& h = Host();
+  if (!h.fc) h.fc = FcInit() == FcTrue;
+  return h.fc;
 }
 
 bool IsGenericFamily(const std::string& name) {
@@ -98,7 +121,7 @@ class FreeTypeFace : public TFontFace {
  public:
   FreeTypeFace(const TFont& font) {
     const std::string& name = font.GetName();
-    if (!FcInit() || !FamilyExists(name)) NotFound(name);
+    if (!StartFontconfig() || !FamilyExists(name)) NotFound(name);
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pat, FC_WEIGHT,
@@ -240,6 +263,11 @@ class GdiFace : public TFontFace {
 };
 
 using HostFace = GdiFace;
+
+FaceCache& Cache() {
+  static FaceCache cache;
+  return cache;
+}
 
 #endif
 

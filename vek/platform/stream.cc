@@ -5,7 +5,26 @@
 
 #include "vek/platform/filestream.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vek::platform {
+
+void AdviseLargeBlock(void* p, size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kPage = 4096;
+  constexpr size_t kWorthIt = size_t{8} << 20;
+  if (n < kWorthIt) return;
+  // Only whole pages inside the block are advised.
+  auto first = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~uintptr_t{kPage - 1};
+  auto last = (reinterpret_cast<uintptr_t>(p) + n) & ~uintptr_t{kPage - 1};
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
 
 void TStream::ReadBuffer(void* Buffer, int32_t Count) {
   if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
@@ -64,6 +83,29 @@ int32_t ReadAt(const uint8_t* data, int64_t size, int64_t& pos, void* buffer, in
   return n;
 }
 
+// Writes into a byte container at `pos` (past its end, the gap reads as zeros), growing it
+// geometrically; returns the count written.
+template <class Bytes>
+int32_t WriteAt(Bytes& data, int64_t& pos, const void* buffer, int32_t count) {
+  if (count <= 0) return 0;
+  size_t end = static_cast<size_t>(pos) + static_cast<size_t>(count);
+  if (end > data.size()) {
+    if (end > data.capacity()) data.reserve(std::max(end, data.capacity() * 2));
+    data.resize(end);
+  }
+  std::memcpy(data.data() + pos, buffer, static_cast<size_t>(count));
+  pos = static_cast<int64_t>(end);
+  return count;
+}
+
+// Sets the size of a byte container; a position beyond the new end moves back to it.
+template <class Bytes>
+void ResizeTo(Bytes& data, int64_t& pos, int64_t new_size) {
+  if (new_size < 0) new_size = 0;
+  data.resize(static_cast<size_t>(new_size));
+  if (pos > new_size) pos = new_size;
+}
+
 // The window of a stream held in memory: never null, empty at or beyond the end.
 const uint8_t* WindowAt(const uint8_t* data, int64_t size, int64_t pos, int64_t& count) {
   static const uint8_t kNothing = 0;
@@ -89,15 +131,7 @@ int32_t TMemoryStream::Read(void* Buffer, int32_t Count) {
 }
 
 int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
-  if (Count <= 0) return 0;
-  size_t end = static_cast<size_t>(FPosition) + static_cast<size_t>(Count);
-  if (end > FData.size()) {
-    if (end > FData.capacity()) FData.reserve(std::max(end, FData.capacity() * 2));
-    FData.resize(end);
-  }
-  std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
-  FPosition = static_cast<int64_t>(end);
-  return Count;
+  return WriteAt(FData, FPosition, Buffer, Count);
 }
 
 int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
@@ -105,11 +139,7 @@ int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return FPosition;
 }
 
-void TMemoryStream::SetSize(int64_t NewSize) {
-  if (NewSize < 0) NewSize = 0;
-  FData.resize(static_cast<size_t>(NewSize));
-  if (FPosition > NewSize) FPosition = NewSize;
-}
+void TMemoryStream::SetSize(int64_t NewSize) { ResizeTo(FData, FPosition, NewSize); }
 
 void TMemoryStream::Clear() {
   FData.clear();
@@ -155,12 +185,7 @@ int32_t TStringStream::Read(void* Buffer, int32_t Count) {
 }
 
 int32_t TStringStream::Write(const void* Buffer, int32_t Count) {
-  if (Count <= 0) return 0;
-  size_t end = static_cast<size_t>(FPosition) + static_cast<size_t>(Count);
-  if (end > FData.size()) FData.resize(end);
-  std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
-  FPosition = static_cast<int64_t>(end);
-  return Count;
+  return WriteAt(FData, FPosition, Buffer, Count);
 }
 
 int64_t TStringStream::Seek(int64_t Offset, TSeekOrigin Origin) {
@@ -168,11 +193,7 @@ int64_t TStringStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return FPosition;
 }
 
-void TStringStream::SetSize(int64_t NewSize) {
-  if (NewSize < 0) NewSize = 0;
-  FData.resize(static_cast<size_t>(NewSize));
-  if (FPosition > NewSize) FPosition = NewSize;
-}
+void TStringStream::SetSize(int64_t NewSize) { ResizeTo(FData, FPosition, NewSize); }
 
 std::string TStringStream::ReadString(int32_t Count) {
   std::string s(static_cast<size_t>(std::max(Count, 0)), '\0');

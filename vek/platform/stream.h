@@ -97,6 +97,11 @@ class TStringStream : public TStream {
   int64_t FPosition = 0;
 };
 
+// Asks the system to back the block [p, p + n), about to be filled, with large pages, so that
+// filling a block of many megabytes costs far fewer page faults. Only a hint: small blocks and
+// hosts without large pages are left as they are.
+void AdviseLargeBlock(void* p, size_t n);
+
 }  // namespace vek::platform
 
 #endif  // VEK_PLATFORM_STREAM_H_

@@ -36,11 +36,6 @@ const std::string& TStringList::Get(int32_t Index) const {
   return FList[static_cast<size_t>(Index)].S;
 }
 
-std::string& TStringList::operator[](int32_t Index) {
-  CheckIndex(Index);
-  return FList[static_cast<size_t>(Index)].S;
-}
-
 void TStringList::Put(int32_t Index, const std::string& S) {
   CheckIndex(Index);
   if (FSorted) throw EListError("Operation not allowed on sorted list");

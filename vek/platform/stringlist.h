@@ -31,7 +31,6 @@ class TStringList : public TPersistent {
   // Line i.
   const std::string& Get(int32_t Index) const;
   const std::string& operator[](int32_t Index) const { return Get(Index); }
-  std::string& operator[](int32_t Index);
   void Put(int32_t Index, const std::string& S);
   TObject* GetObject(int32_t Index) const;
   void PutObject(int32_t Index, TObject* AObject);

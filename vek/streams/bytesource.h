@@ -78,7 +78,9 @@ class FoldedMatcher {
   }
   bool empty() const { return pat_.empty(); }
   size_t size() const { return pat_.size(); }
-  static uint8_t Fold(uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b; }
+  static uint8_t Fold(uint8_t b) {
+    return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b;
+  }
 
  private:
   std::string pat_;

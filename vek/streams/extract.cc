@@ -13,6 +13,7 @@
 #include "vek/platform/filestream.h"
 #include "vek/platform/strutil.h"
 #include "vek/platform/types.h"
+#include "vek/streams/primitives.h"
 #include "vek/stringl/basic.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -520,9 +521,7 @@ class Run {
     identity_ = true;
   }
 
-  void Write(const std::string& bytes) {
-    out_.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  }
+  void Write(const std::string& bytes) { WriteStringStream(out_, bytes); }
 
   // The output ends `n` bytes before its position; it never grows and never goes below 0.
   void DelLast(int64_t n) {

@@ -90,6 +90,12 @@ TEST(ScanStreamFPNum, StatesSeparatorsAndTheReturnedByte) {
       {".5x", true, 1, 0.5, "x"},
       {". ", true, 1, 0, " "},
       {"5.E2", true, 1, 500, ""},
+      {"+.5 ", true, 1, 0.5, " "},
+      {"-.5e1", true, 1, -5, ""},
+      {"5.e-1", true, 1, 0.5, ""},
+      {"+5", true, 1, 5, ""},
+      {"-,25e+1", true, 3, -2.5, ""},
+      {".e1", true, 1, 0, ""},  // no digit before the exponent: no number
       {"2.5E-3x", true, 1, 0.0025, "x"},
       {"\t\r\n 3-", true, 1, 3, "-"},
       {"3+4", true, 1, 3, "+4"},

@@ -86,11 +86,10 @@ std::string ReadLnStream(TStream& InStream, bool& EndOfStream, int32_t LineEndMo
   EndOfStream = false;
   std::string line;
   uint8_t last = 0;  // the byte read before the one in hand
-  ByteSource src(InStream);
-  for (;;) {
-    const uint8_t* p;
-    int64_t n = src.Window(&p);
-    if (!src.Windowed()) break;
+  int64_t n = 0;
+  // The window is used directly, without a ByteSource: a line is short, so the per-call cost
+  // counts.
+  for (const uint8_t* p = InStream.ReadWindow(n); p != nullptr; p = InStream.ReadWindow(n)) {
     if (n == 0) {
       EndOfStream = true;
       return line;
@@ -107,15 +106,15 @@ std::string ReadLnStream(TStream& InStream, bool& EndOfStream, int32_t LineEndMo
       uint8_t c = *q;
       p = q + 1;
       if (EndsLine(LineEndMode, c, last)) {
-        src.Advance(p - start);
+        InStream.Skip(p - start);
         return line;
       }
       last = c;
     }
-    src.Advance(n);
+    InStream.Skip(n);
   }
   uint8_t b;
-  while (src.Next(b)) {
+  while (InStream.Read(&b, 1) > 0) {
     if (b >= 32) {
       line += static_cast<char>(b);
     } else if (EndsLine(LineEndMode, b, last)) {
@@ -241,8 +240,10 @@ std::string StreamAsString(TStream& InStream) {
   int64_t probe = 0;
   if (InStream.ReadWindow(probe) != nullptr) {
     int64_t size = InStream.GetSize();
-    if (size > 0 && static_cast<uint64_t>(size) < out.max_size())
+    if (size > 0 && static_cast<uint64_t>(size) < out.max_size()) {
       out.reserve(static_cast<size_t>(size));
+      vek::platform::AdviseLargeBlock(out.data(), static_cast<size_t>(size));
+    }
   }
   ForEachPieceToEnd(InStream, [&out](const uint8_t* first, const uint8_t* last) {
     Append(out, first, last);

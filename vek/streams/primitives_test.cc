@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 #include "vek/platform/filestream.h"
 #include "vek/platform/strutil.h"
@@ -282,6 +283,47 @@ TEST(StreamAsStringAndCountLines, ReadToTheEnd) {
   } cases[] = {{"", 0}, {"a\r\nb\r\n", 2}, {"a\rb\r", 0}, {"\n\n\n", 3}, {"x\ny", 1}};
   for (const Case& c : cases)
     for (const auto& s : StreamKinds(c.bytes)) EXPECT_EQ(CountLinesInStream(*s), c.lines);
+}
+
+// A stream that refuses every read and write (Read gives -1), or whose Read raises.
+class RefusingStream : public TStream {
+ public:
+  explicit RefusingStream(bool raise) : raise_(raise) {}
+  int32_t Read(void*, int32_t) override {
+    if (raise_) throw std::runtime_error("device gone");
+    return -1;
+  }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
+
+ private:
+  bool raise_;
+};
+
+TEST(Primitives, StreamsThatRefuseGiveEndOfStreamResultsOrErrors) {
+  RefusingStream s(false);
+  bool flag = false;
+  EXPECT_EQ(ReadLnStream(s, flag, 0), "");
+  EXPECT_TRUE(flag);
+  EXPECT_FALSE(FindInStream(s, 'x'));
+  int32_t status = 7;
+  EXPECT_EQ(ReadStreamUntil(s, "x", status), "");
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(ReadStreamUntilTagList(s, {"x"}, status), "");
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(StreamAsString(s), "");
+  EXPECT_EQ(CountLinesInStream(s), 0);
+  EXPECT_THROW(WriteStringStream(s, "x"), EWriteError);
+  EXPECT_THROW(WriteExtendedToStream(s, 1.0L), EWriteError);
+  for (bool raise : {false, true}) {
+    RefusingStream r(raise);
+    flag = false;
+    EXPECT_EQ(ReadLongintFromStream(r, flag), 0);
+    EXPECT_TRUE(flag);
+    flag = false;
+    EXPECT_EQ(ReadExtendedFromStream(r, flag), 0.0L);
+    EXPECT_TRUE(flag);
+  }
 }
 
 // The bulk readers against the byte-at-a-time oracles on generated texts, across windows of

@@ -7,6 +7,7 @@
 
 #include "vek/platform/numconv.h"
 #include "vek/platform/strutil.h"
+#include "vek/streams/primitives.h"
 #include "vek/stringl/basic.h"
 #include "vek/stringl/grep.h"
 
@@ -130,7 +131,7 @@ void ApplyModifiers(uint8_t m, std::string& text) {
   }
 }
 
-// Writes bytes to the stream in pieces WriteBuffer can take.
+// Copies a stretch of the input to the output in pieces WriteBuffer can take.
 void WriteBytes(TStream& out, const char* data, int64_t count) {
   constexpr int64_t kPiece = int64_t{1} << 30;
   while (count > 0) {
@@ -188,11 +189,20 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
   const std::string cond_text = IgnoreCase ? vek::platform::LowerCase(CondText) : CondText;
   const std::vector<Piece> pieces = ParseTemplate(Replacement);
 
-  // The input is searched where it lies; the output never shares its memory.
-  const std::string_view subject(reinterpret_cast<const char*>(InStream.Memory()),
-                                 static_cast<size_t>(InStream.GetSize()));
+  // The input is searched where it lies, unless the output is the same stream: then it is
+  // searched in a copy taken before the stream is cleared.
+  std::string own_copy;
+  std::string_view subject(reinterpret_cast<const char*>(InStream.Memory()),
+                           static_cast<size_t>(InStream.GetSize()));
+  if (&InStream == &OutStream) {
+    own_copy.assign(subject);
+    subject = own_copy;
+  }
   InStream.SetPosition(InStream.GetSize());
   OutStream.Clear();
+  // Room for an output as long as the input, taken at once rather than grown write by write.
+  OutStream.SetSize(InStream.GetSize());
+  OutStream.SetSize(0);
   const int64_t length = std::min<int64_t>(static_cast<int64_t>(subject.size()),
                                            std::numeric_limits<int32_t>::max() - 1);
   constexpr int64_t kProgressStep = int64_t{1} << 20;
@@ -221,7 +231,7 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
     } else {
       text.assign(Cut(subject, first, last - first + 1));
     }
-    WriteBytes(OutStream, text.data(), static_cast<int64_t>(text.size()));
+    WriteStringStream(OutStream, text);
     copied = std::max(copied, last + 1);
     search = last >= first ? last + 1 : first + 1;
     if (Progress && copied - reported >= kProgressStep) {

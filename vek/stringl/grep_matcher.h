@@ -30,6 +30,19 @@ struct TByteSet {
   int Count() const;
 };
 
+// A byte set arranged for a vector scan: for each low nibble, the bits of the high nibbles
+// 0-7 (lo) and 8-15 (hi) whose byte is a member.
+struct TNibbleTables {
+  uint8_t lo[16] = {};
+  uint8_t hi[16] = {};
+  TNibbleTables() = default;
+  explicit TNibbleTables(const TByteSet& set);
+};
+
+// The first byte of [p, end) that belongs to the set, or end.
+const uint8_t* ScanForSet(const TByteSet& set, const TNibbleTables& tables, const uint8_t* p,
+                          const uint8_t* end);
+
 struct TGrepMatcher {
   // What a token (or a repeat's operand) tests at one position.
   enum class Unit : uint8_t { String, Any, Set };
@@ -45,6 +58,7 @@ struct TGrepMatcher {
     // Set: its members (as raw subject bytes, case already folded in). String: the bytes its
     // first character matches.
     TByteSet set;
+    TNibbleTables tables;
     int32_t set_count = 0;
     // The memo row of a repeat that is not the last token, else -1.
     int32_t row = -1;
@@ -65,14 +79,15 @@ struct TGrepMatcher {
   bool Match(int k, int64_t p);
   bool Loop(int k, int64_t q);
   bool LoopAny(int k, int64_t q);
+  bool LoopSet(int k, int64_t q);
   bool StrAt(const Step& t, int64_t p) const;
   bool Occ(const Step& t, int64_t q) const;
   int64_t Greedy(const Step& t, int64_t q) const;
-  // The first position >= from at which step k's own test may pass (never skipping one where
-  // it does); beyond L + 1 when there is none.
-  int64_t Candidate(int k, int64_t from) const;
-  int64_t FindString(const Step& t, int64_t from) const;
-  int64_t FindInSet(const TByteSet& set, int32_t count, int64_t from) const;
+  // The first position in [from, last] at which step k's own test may pass (never skipping
+  // one where it does); L + 2 when there is none. `last` is at most L + 1.
+  int64_t Candidate(int k, int64_t from, int64_t last) const;
+  int64_t FindString(const Step& t, int64_t from, int64_t last) const;
+  int64_t FindInSet(const Step& t, int64_t from, int64_t last) const;
 
   Row& UseRow(int r);
   bool Failed(const Row& row, int64_t p) const { return (row.bits[p >> 6] >> (p & 63)) & 1u; }

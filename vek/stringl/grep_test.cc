@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -80,16 +81,16 @@ TEST(GrepCompile, TokensOfPatterns) {
   g.SetRegExp("[a-");
   TGrepToken t = g.GetRegExpToken(1);
   EXPECT_EQ(t.Chars[0], '*');
-  EXPECT_EQ(t.Chars['a'], '*');
-  EXPECT_EQ(t.Chars['b'], ' ');
+  EXPECT_EQ(t.Chars[int{'a'}], '*');
+  EXPECT_EQ(t.Chars[int{'b'}], ' ');
   // "[^-B]": the range runs from the 'A' remembered at the start, and is not negated yet.
   g.SetRegExp("[^-B]");
   t = g.GetRegExpToken(1);
   int members = 0;
   for (uint8_t m : t.Chars) members += m == '*';
   EXPECT_EQ(members, 254);
-  EXPECT_EQ(t.Chars['A'], ' ');
-  EXPECT_EQ(t.Chars['B'], ' ');
+  EXPECT_EQ(t.Chars[int{'A'}], ' ');
+  EXPECT_EQ(t.Chars[int{'B'}], ' ');
 }
 
 TEST(GrepCompile, SetRecords) {
@@ -104,7 +105,7 @@ TEST(GrepCompile, SetRecords) {
     members += m == '*';
   }
   EXPECT_EQ(members, 246);
-  EXPECT_EQ(t.Chars['5'], ' ');
+  EXPECT_EQ(t.Chars[int{'5'}], ' ');
   g.SetRegExp("[^]");
   t = g.GetRegExpToken(1);
   members = 0;
@@ -116,8 +117,8 @@ TEST(GrepCompile, SetRecords) {
   t = g.GetRegExpToken(2);
   EXPECT_EQ(t.Action, taMult1);
   EXPECT_EQ(t.NumChars, -1);
-  EXPECT_EQ(t.Chars['a'], '*');
-  EXPECT_EQ(t.Chars['c'], ' ');
+  EXPECT_EQ(t.Chars[int{'a'}], '*');
+  EXPECT_EQ(t.Chars[int{'c'}], ' ');
 }
 
 TEST(GrepCompile, ErrorCodes) {
@@ -381,7 +382,42 @@ TEST(GrepMatch, RepeatsCannotBlowUp) {
   EXPECT_FALSE(g.MatchString(subject));
   g.SetRegExp("(aa)*(aa)*(a)*.*.*.*b");
   EXPECT_FALSE(g.MatchString(subject));
+  // Short runs, each of which must not look for the rest of the pattern beyond its end.
+  std::string runs;
+  while (runs.size() < 300000) runs += "12 x ";
+  for (const char* p : {"[0-9]+q", "x[0-9]*q", "[^ ]*q", "[0-9]+.x*q", ".[0-9]?q"}) {
+    g.SetRegExp(p);
+    EXPECT_FALSE(g.MatchString(runs)) << p;
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+}
+
+TEST(GrepMatch, ScansFindEveryPlantedMatchAcrossBlockEdges) {
+  struct Case {
+    const char* pattern;
+    bool ic;
+    std::string planted;
+    char filler;
+  } cases[] = {
+      {"[0-9]", false, "7", 'x'},          {"[\\#80-\\#FF]", false, "\xC4", 'a'},
+      {"[^a-z]", false, " ", 'q'},         {"[\\#01x]", false, "\x01", '\xFF'},
+      {"k", true, "K", 'j'},               {"[A-C]+", true, "B", 'd'},
+      {"[a\\#FF]z*", false, "\xFF", '\xFE'}, {"ab", false, "ab", 'a'},
+      {"ab", false, "ab", 'b'},            {"needle", false, "needle", 'n'},
+      {"NEEdle", true, "neEDLE", 'e'},     {"a\\#00b", false, std::string("a\0b", 3), 'a'},
+  };
+  for (const Case& c : cases) {
+    TGrep g(nullptr);
+    g.SetIgnoreCase(c.ic);
+    g.SetRegExp(c.pattern);
+    for (size_t at = 0; at < 100; ++at) {
+      std::string subject(100, c.filler);
+      subject.replace(at, c.planted.size(), c.planted);
+      ASSERT_TRUE(g.MatchString(subject)) << c.pattern << " at " << at;
+      EXPECT_EQ(g.MatchStart(), static_cast<int32_t>(at + 1)) << c.pattern;
+    }
+    EXPECT_FALSE(g.MatchString(std::string(100, c.filler))) << c.pattern;
+  }
 }
 
 // Random patterns from pieces that exercise every token kind, every repeat and the escapes.
@@ -430,6 +466,27 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
     }
   }
   EXPECT_GT(matched, 2000);  // the generator gives both outcomes in good number
+
+  // Longer subjects reach the vector scans; few repeats keep the plain search quick.
+  for (int round = 0; round < 400; ++round) {
+    TGrep g(nullptr);
+    g.SetStopOnError(false);
+    g.SetIgnoreCase(coin(rng) == 1);
+    std::string pattern;
+    do pattern = RandomPattern(rng);
+    while (std::count_if(pattern.begin(), pattern.end(),
+                         [](char c) { return c == '*' || c == '+' || c == '?'; }) > 2);
+    g.SetRegExp(pattern);
+    std::string subject;
+    while (subject.size() < 90) subject += kSubjectPieces[piece(rng)];
+    Stringl::testing::OracleResult want = Stringl::testing::GrepOracle(g).Run(subject);
+    SCOPED_TRACE("pattern '" + pattern + "' subject '" + subject + "'");
+    ASSERT_EQ(g.MatchString(subject), want.found);
+    ASSERT_EQ(g.MatchStart(), want.match_start);
+    ASSERT_EQ(g.MatchEnd(), want.match_end);
+    for (int k = 1; want.found && k <= static_cast<int>(want.match_pos.size()); ++k)
+      ASSERT_EQ(g.GetRegExpToken(k).MatchPos, want.match_pos[static_cast<size_t>(k - 1)]) << k;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 
 #include "vek/stringl/grep_matcher.h"
 
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define VEK_GREP_VECTOR_SCAN 1
+#include <immintrin.h>
+#endif
+
 namespace Stringl {
 
 namespace {
@@ -18,12 +23,9 @@ constexpr std::array<uint8_t, 256> kLower = [] {
   return t;
 }();
 
-// The first occurrence of `needle` (m >= 2 bytes) in `hay` (n bytes), or nullptr.
-const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
-#if defined(__GLIBC__)
-  return static_cast<const uint8_t*>(memmem(hay, n, needle, m));
-#else
-  // Candidates from the needle's last byte, which in text is rarely the same as its first.
+// The first occurrence of `needle` (m >= 2 bytes) in `hay` (n bytes), or nullptr: candidates
+// from the needle's last byte, which in text is rarely the same as its first.
+const uint8_t* FindBytesPlain(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
   const uint8_t last = needle[m - 1];
   size_t i = m - 1;
   while (i < n) {
@@ -34,10 +36,118 @@ const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, si
     i = j + 1;
   }
   return nullptr;
+}
+
+#if VEK_GREP_VECTOR_SCAN
+// Membership of 16 (32) bytes at once: the low nibble picks a row of high-nibble bits from the
+// tables (a byte >= 128 reads the second table), the high nibble picks the bit to test.
+__attribute__((target("ssse3"))) const uint8_t* ScanSsse3(const TNibbleTables& t,
+                                                         const uint8_t* p, const uint8_t* end) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi));
+  const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m128i top = _mm_set1_epi8(static_cast<char>(0x80)), seven = _mm_set1_epi8(7);
+  for (; p + 16 <= end; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i rows = _mm_or_si128(_mm_shuffle_epi8(lo, v), _mm_shuffle_epi8(hi, _mm_xor_si128(v, top)));
+    __m128i bit = _mm_shuffle_epi8(bits, _mm_and_si128(_mm_srli_epi16(v, 4), seven));
+    int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(rows, bit), bit));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+  return p;
+}
+
+__attribute__((target("avx2"))) const uint8_t* ScanAvx2(const TNibbleTables& t, const uint8_t* p,
+                                                       const uint8_t* end) {
+  const __m256i lo = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo)));
+  const __m256i hi = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi)));
+  const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
+                                        1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80)), seven = _mm256_set1_epi8(7);
+  for (; p + 32 <= end; p += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i rows = _mm256_or_si256(_mm256_shuffle_epi8(lo, v),
+                                   _mm256_shuffle_epi8(hi, _mm256_xor_si256(v, top)));
+    __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(_mm256_srli_epi16(v, 4), seven));
+    unsigned mask = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(rows, bit), bit)));
+    if (mask != 0) return p + __builtin_ctz(mask);
+  }
+  return p;
+}
+
+// 32 candidate starts at once: the needle's first byte where it starts and its last byte where
+// it ends must both be there before the bytes between are compared.
+__attribute__((target("avx2"))) const uint8_t* FindBytesAvx2(const uint8_t* hay, size_t n,
+                                                            const uint8_t* needle, size_t m) {
+  const __m256i first = _mm256_set1_epi8(static_cast<char>(needle[0]));
+  const __m256i last = _mm256_set1_epi8(static_cast<char>(needle[m - 1]));
+  size_t i = 0;
+  for (; i + (m - 1) + 32 <= n; i += 32) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i + m - 1));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+    while (mask != 0) {
+      size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (m == 2 || std::memcmp(hay + at + 1, needle + 1, m - 2) == 0) return hay + at;
+      mask &= mask - 1;
+    }
+  }
+  return FindBytesPlain(hay + i, n - i, needle, m);
+}
+
+enum class VectorLevel { kNone, kSsse3, kAvx2 };
+
+VectorLevel Level() {
+  static const VectorLevel level = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return VectorLevel::kAvx2;
+    if (__builtin_cpu_supports("ssse3")) return VectorLevel::kSsse3;
+    return VectorLevel::kNone;
+  }();
+  return level;
+}
 #endif
+
+const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
+#if VEK_GREP_VECTOR_SCAN
+  if (Level() == VectorLevel::kAvx2) return FindBytesAvx2(hay, n, needle, m);
+#endif
+  return FindBytesPlain(hay, n, needle, m);
 }
 
 }  // namespace
+
+TNibbleTables::TNibbleTables(const TByteSet& set) {
+  for (int c = 0; c < 256; ++c) {
+    if (!set.Has(static_cast<uint8_t>(c))) continue;
+    uint8_t bit = static_cast<uint8_t>(1u << ((c >> 4) & 7));
+    (c < 128 ? lo : hi)[c & 15] |= bit;
+  }
+}
+
+const uint8_t* ScanForSet(const TByteSet& set, const TNibbleTables& tables, const uint8_t* p,
+                          const uint8_t* end) {
+#if VEK_GREP_VECTOR_SCAN
+  switch (Level()) {
+    case VectorLevel::kAvx2: p = ScanAvx2(tables, p, end); break;
+    case VectorLevel::kSsse3: p = ScanSsse3(tables, p, end); break;
+    case VectorLevel::kNone: break;
+  }
+#else
+  (void)tables;
+#endif
+  for (; p + 4 <= end; p += 4) {
+    if (set.Has(p[0])) return p;
+    if (set.Has(p[1])) return p + 1;
+    if (set.Has(p[2])) return p + 2;
+    if (set.Has(p[3])) return p + 3;
+  }
+  for (; p < end; ++p)
+    if (set.Has(*p)) return p;
+  return end;
+}
 
 int TByteSet::Count() const {
   return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]) + std::popcount(w[3]);
@@ -77,6 +187,7 @@ void TGrepMatcher::Prepare(const TGrep& g) {
       }
     }
     st.set_count = st.set.Count();
+    st.tables = TNibbleTables(st.set);
     if (repeat && k < n_) st.row = rows++;
   }
   if (static_cast<int>(rows_.size()) < rows) rows_.resize(static_cast<size_t>(rows));
@@ -86,7 +197,10 @@ bool TGrepMatcher::StrAt(const Step& t, int64_t p) const {
   if (t.len == 0) return true;
   if (t.never || p + t.len - 1 > len_) return false;
   const uint8_t* s = s_ + (p - 1);
-  if (!fold_) return std::memcmp(s, t.str, static_cast<size_t>(t.len)) == 0;
+  if (!fold_) {
+    if (s[0] != t.str[0]) return false;
+    return t.len == 1 || std::memcmp(s + 1, t.str + 1, static_cast<size_t>(t.len - 1)) == 0;
+  }
   for (int32_t i = 0; i < t.len; ++i)
     if (kLower[s[i]] != t.str[i]) return false;
   return true;
@@ -114,66 +228,61 @@ int64_t TGrepMatcher::Greedy(const Step& t, int64_t q) const {
   return q;
 }
 
-int64_t TGrepMatcher::FindInSet(const TByteSet& set, int32_t count, int64_t from) const {
+int64_t TGrepMatcher::FindInSet(const Step& t, int64_t from, int64_t last) const {
   const int64_t none = len_ + 2;
-  if (from > len_ || count == 0) return none;
-  if (count == 256) return from;
+  last = std::min(last, len_);
+  if (from > last || t.set_count == 0) return none;
+  if (t.set_count == 256) return from;
   const uint8_t* p = s_ + (from - 1);
-  const uint8_t* end = s_ + len_;
-  if (count == 1) {
+  const uint8_t* end = s_ + last;
+  if (t.set_count == 1) {
     int c = 0;
-    while (!set.Has(static_cast<uint8_t>(c))) ++c;
+    while (!t.set.Has(static_cast<uint8_t>(c))) ++c;
     const void* hit = std::memchr(p, c, static_cast<size_t>(end - p));
     return hit ? static_cast<const uint8_t*>(hit) - s_ + 1 : none;
   }
-  for (; p + 4 <= end; p += 4) {
-    if (set.Has(p[0])) return p - s_ + 1;
-    if (set.Has(p[1])) return p - s_ + 2;
-    if (set.Has(p[2])) return p - s_ + 3;
-    if (set.Has(p[3])) return p - s_ + 4;
-  }
-  for (; p < end; ++p)
-    if (set.Has(*p)) return p - s_ + 1;
-  return none;
+  const uint8_t* hit = ScanForSet(t.set, t.tables, p, end);
+  return hit < end ? hit - s_ + 1 : none;
 }
 
-int64_t TGrepMatcher::FindString(const Step& t, int64_t from) const {
+int64_t TGrepMatcher::FindString(const Step& t, int64_t from, int64_t last) const {
   const int64_t none = len_ + 2;
-  if (t.never || from + t.len - 1 > len_) return none;
+  last = std::min(last, len_ - t.len + 1);  // the last start with room for the string
+  if (t.never || from > last) return none;
   if (!fold_) {
     const uint8_t* base = s_ + (from - 1);
-    size_t n = static_cast<size_t>(len_ - from + 1);
+    size_t n = static_cast<size_t>(last - from + t.len);
     const void* hit = t.len == 1 ? std::memchr(base, t.str[0], n)
                                  : FindBytes(base, n, t.str, static_cast<size_t>(t.len));
     return hit ? static_cast<const uint8_t*>(hit) - s_ + 1 : none;
   }
-  for (int64_t q = from; q + t.len - 1 <= len_; ++q) {
-    q = FindInSet(t.set, t.set_count, q);
-    if (q + t.len - 1 > len_) break;
+  for (int64_t q = from; q <= last; ++q) {
+    q = FindInSet(t, q, last);
+    if (q > last) break;
     if (StrAt(t, q)) return q;
   }
   return none;
 }
 
-int64_t TGrepMatcher::Candidate(int k, int64_t from) const {
+int64_t TGrepMatcher::Candidate(int k, int64_t from, int64_t last) const {
   const Step& t = steps_[k];
   const int64_t none = len_ + 2;
-  if (from > len_ + 1) return none;
+  if (from > last) return none;
   switch (t.act) {
     case taNormal:
-      return t.len == 0 ? from : FindString(t, from);
+      return t.len == 0 ? from : FindString(t, from, last);
     case taAnyByte:
       return from <= len_ ? from : none;
     case taSet:
-      return FindInSet(t.set, t.set_count, from);
+      return FindInSet(t, from, last);
     case taEol:
-      return len_ + 1;
+      return last == len_ + 1 ? last : none;
     case taBol:
       return from <= 1 ? 1 : none;
     case taMult1:
       if (t.unit == Unit::Any) return from <= len_ ? from : none;
-      if (t.unit == Unit::Set) return FindInSet(t.set, t.set_count, from);
-      return FindString(t, from);
+      if (t.unit == Unit::Set) return FindInSet(t, from, last);
+      return FindString(t, from, last);
     case taMult0:
     case taOpti:
       return from;
@@ -237,6 +346,7 @@ void TGrepMatcher::ReleaseRows() {
 bool TGrepMatcher::Loop(int k, int64_t q) {
   const Step& t = steps_[k];
   if (t.unit == Unit::Any) return LoopAny(k, q);
+  if (t.unit == Unit::Set) return LoopSet(k, q);
   Row& row = UseRow(t.row);
   for (;;) {
     if (Failed(row, q)) return false;
@@ -253,7 +363,7 @@ bool TGrepMatcher::LoopAny(int k, int64_t q) {
   Row& row = UseRow(steps_[k].row);
   for (;;) {
     if (q > len_ + 1 || Failed(row, q)) return false;
-    int64_t c = Candidate(k + 1, q);
+    int64_t c = Candidate(k + 1, q, len_ + 1);
     if (c > len_ + 1) {
       MarkFailedRange(row, q, len_ + 2);
       return false;
@@ -268,6 +378,30 @@ bool TGrepMatcher::LoopAny(int k, int64_t q) {
     MarkFailed(row, c);
     q = c + 1;
   }
+}
+
+// The loop of a repeat of a set: it can go no further than the end of the run of members, and
+// within the run it need stop only where the following token can pass.
+bool TGrepMatcher::LoopSet(int k, int64_t q) {
+  Row& row = UseRow(steps_[k].row);
+  if (Failed(row, q)) return false;
+  const int64_t run_end = Greedy(steps_[k], q);  // the last position the loop reaches
+  for (;;) {
+    int64_t c = Candidate(k + 1, q, run_end);
+    if (c > run_end) break;
+    int64_t f = FirstFailed(row, q, c);
+    if (f <= c) {
+      MarkFailedRange(row, q, f);
+      return false;
+    }
+    MarkFailedRange(row, q, c);
+    if (Match(k + 1, c)) return true;
+    MarkFailed(row, c);
+    q = c + 1;
+    if (q > run_end) return false;
+  }
+  MarkFailedRange(row, q, run_end + 1);
+  return false;
 }
 
 bool TGrepMatcher::Match(int k, int64_t p) {
@@ -329,13 +463,23 @@ bool TGrepMatcher::Search(TGrep& g, std::string_view subject, int32_t& position)
     found = Match(1, start);
   } else {
     for (int64_t i = std::max<int64_t>(start, 1); i <= len_ + 1;) {
-      int64_t c = Candidate(1, i);
+      int64_t c = Candidate(1, i, len_ + 1);
       if (c > len_ + 1) break;
       if (Match(1, c)) {
         found = true;
         break;
       }
       i = c + 1;
+      // A leading repeat of a set or of any byte failed from c, so it fails from every later
+      // position its loop went through (each passing its own test): go on after them.
+      const Step& first = steps_[1];
+      if ((first.act == taMult0 || first.act == taMult1) && first.unit != Unit::String && n_ > 1) {
+        int64_t run_end = Greedy(first, first.act == taMult1 ? c + 1 : c);
+        if (run_end >= i) {
+          pos_[1] = first.act == taMult0 ? run_end : std::max(c, run_end - 1);
+          i = run_end + 1;
+        }
+      }
     }
   }
   ReleaseRows();

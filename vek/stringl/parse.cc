@@ -45,6 +45,10 @@ std::string ReadLnString(std::string_view text, int32_t& pos, bool& EndOfText,
   std::string line;
   const size_t n = text.size();
   const size_t start = StartIndex(pos);
+  if (start >= n) {  // nothing left to read: the position stays
+    EndOfText = true;
+    return line;
+  }
   size_t i = start;
   while (true) {
     // A run of bytes of 32 and above goes to the line in one piece.

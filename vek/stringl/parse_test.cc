@@ -65,6 +65,10 @@ TEST(ReadLnString, LineEndModes) {
   pos = -3;  // taken as 1
   EXPECT_EQ(ReadLnString("q\n", pos, end, 0), "q");
   EXPECT_EQ(pos, 3);
+  pos = 50;  // beyond the end: nothing read, the position stays
+  EXPECT_EQ(ReadLnString("ab", pos, end, 0), "");
+  EXPECT_TRUE(end);
+  EXPECT_EQ(pos, 50);
 }
 
 struct Tag {

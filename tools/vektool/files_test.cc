@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "vek/testing/env.h"
+#include "vek/testing/tempdir.h"
+#include "vek/testing/tool.h"
+
+namespace {
+
+using vek::testing::RunVektool;
+using vek::testing::TempDir;
+namespace fs = std::filesystem;
+
+TEST(VektoolFiles, CopySizeAndCopyOntoItself) {
+  TempDir t;
+  std::string src = t.Write("a.bin", std::string(30000, 'q'));
+  auto r = RunVektool({"copy", src, t.File("b.bin")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(TempDir::Read(t.File("b.bin")), std::string(30000, 'q'));
+  EXPECT_EQ(RunVektool({"size", t.File("b.bin")}).out, "30000\n");
+  EXPECT_EQ(RunVektool({"size", t.File("none")}).exit_code, 1);
+  auto self = RunVektool({"copy", src, t.path() + "/./a.bin"});
+  EXPECT_EQ(self.exit_code, 2);
+  EXPECT_NE(self.err.find(t.path() + "/./a.bin"), std::string::npos) << self.err;
+  EXPECT_EQ(fs::file_size(src), 30000u);
+  EXPECT_EQ(RunVektool({"copy", t.File("none"), t.File("x")}).exit_code, 2);
+}
+
+TEST(VektoolFiles, CopytreeDeltreeLsFind) {
+  TempDir t;
+  fs::create_directories(t.path() + "/src/sub/deep");
+  fs::create_directories(t.path() + "/keep");
+  t.Write("src/one.txt", "1");
+  t.Write("src/sub/two.txt", "22");
+  t.Write("src/sub/deep/three.dat", "333");
+  t.Write("keep/precious", "p");
+  fs::create_directory_symlink(t.path() + "/keep", t.path() + "/src/sub/outside");
+  auto c = RunVektool({"copytree", t.path() + "/src", t.path() + "/dst"});
+  EXPECT_EQ(c.exit_code, 0) << c.err;
+  EXPECT_EQ(c.out, "4 files copied\n");  // the link counts as one
+  EXPECT_EQ(TempDir::Read(t.File("dst/sub/deep/three.dat")), "333");
+  EXPECT_TRUE(fs::is_symlink(t.path() + "/dst/sub/outside"));
+
+  auto ls = RunVektool({"ls", "-r", t.path() + "/dst/*.txt"});
+  EXPECT_EQ(ls.exit_code, 0);
+  EXPECT_EQ(ls.out, t.path() + "/dst/one.txt\n" + t.path() + "/dst/sub/two.txt\n");
+  EXPECT_EQ(RunVektool({"ls", t.path() + "/dst/*.none"}).exit_code, 1);
+  EXPECT_EQ(RunVektool({"find", t.path() + "/dst/three.dat"}).out,
+            t.path() + "/dst/sub/deep/three.dat\n");
+  EXPECT_EQ(RunVektool({"find", t.path() + "/dst/missing"}).exit_code, 1);
+
+  EXPECT_EQ(RunVektool({"deltree", t.path() + "/dst"}).exit_code, 0);
+  EXPECT_FALSE(fs::exists(t.path() + "/dst"));
+  EXPECT_EQ(TempDir::Read(t.File("keep/precious")), "p");
+  t.Write("src/ro", "");
+  fs::permissions(t.File("src/ro"), fs::perms::owner_read);
+  auto d = RunVektool({"deltree", t.path() + "/src"});
+  EXPECT_EQ(d.exit_code, 1);
+  EXPECT_EQ(d.out, t.File("src/ro") + "\n");
+}
+
+TEST(VektoolFiles, DeleteTrashAndQueries) {
+  TempDir t;
+  t.Write("a.log", "");
+  t.Write("b.log", "");
+  t.Write("c.txt", "");
+  auto del = RunVektool({"delete", t.path() + "/*.log"});
+  EXPECT_EQ(del.out, "2 files deleted\n");
+  EXPECT_EQ(RunVektool({"delete", t.path() + "/*.log"}).exit_code, 1);
+  {
+    vek::testing::ScopedEnv data("XDG_DATA_HOME", t.path() + "/data");
+    EXPECT_EQ(RunVektool({"trash", t.path() + "/c.txt"}).out, "1 files moved to the trash\n");
+  }
+  EXPECT_TRUE(fs::exists(t.path() + "/data/Trash/files/c.txt"));
+
+  vek::testing::ScopedEnv var("VEK_TOOL_VAR", "value");
+  EXPECT_EQ(RunVektool({"env", "vek_tool_var"}).out, "value\n");
+  EXPECT_EQ(RunVektool({"env", "VEK_NO_SUCH_VAR"}).exit_code, 1);
+  EXPECT_EQ(RunVektool({"password", "10"}).out.size(), 11u);
+  auto drive = RunVektool({"drive", "3"});
+  EXPECT_EQ(drive.out, "type 1 (no root directory)\nfree -1\n");
+  EXPECT_EQ(RunVektool({"drive", "2"}).exit_code, 0);
+}
+
+TEST(VektoolFiles, AscheaderAndSavedialogWithoutDisplay) {
+  TempDir t;
+  std::string f = t.Write("h.asc", "Sample\r\n12\r\n-3\r\ntrue false TRUE\r\n1 2\r\n");
+  EXPECT_EQ(RunVektool({"ascheader", f}).out, "0\nSample\n12\n-3\nTRUE\nFALSE\nTRUE\n");
+  std::string bad = t.Write("bad.asc", "c\r\nx\r\n");
+  EXPECT_EQ(RunVektool({"ascheader", bad}).exit_code, 2);
+
+  vek::testing::ScopedEnv no_x("DISPLAY", std::nullopt);
+  vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
+  auto r = RunVektool({"savedialog", "--params", "caption=Save", "--file", "x.txt"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("Error in standard dialog (errnum = $FFFF)."), std::string::npos) << r.err;
+}
+
+}  // namespace
