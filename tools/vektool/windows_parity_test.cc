@@ -3,6 +3,7 @@
 // for byte. Runs on a POSIX host where the Windows builds and Wine are at hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -101,17 +102,26 @@ TEST(WindowsParity, VektoolExeGivesTheSameBytesAsThisHostsTool) {
     GTEST_SKIP() << "Wine is not installed (./dev wintest installs it)";
   const std::string source = VEK_SOURCE_DIR;
   const std::string native = VEKTOOL_PATH;
+  // A build older than the newest source would compare yesterday's code with today's.
+  fs::file_time_type newest = fs::file_time_type::min();
+  for (const char* tree : {"/vek", "/tools/vektool"}) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(source + tree, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const bool test = name.size() > 8 && name.compare(name.size() - 8, 8, "_test.cc") == 0;
+      const std::string ext = it->path().extension().string();
+      if ((ext == ".cc" || ext == ".h") && !test) newest = std::max(newest, it->last_write_time(ec));
+    }
+  }
   std::vector<std::string> presets;
   for (const char* preset : {"mingw32", "mingw64"}) {
     const std::string exe = source + "/build/" + preset + "/bin/vektool.exe";
     std::error_code ec;
-    if (!fs::exists(exe, ec)) continue;
-    // An older build would compare yesterday's code with today's.
-    if (fs::last_write_time(exe, ec) < fs::last_write_time(native, ec)) continue;
-    presets.push_back(preset);
+    if (fs::exists(exe, ec) && fs::last_write_time(exe, ec) >= newest) presets.push_back(preset);
   }
   if (presets.empty())
-    GTEST_SKIP() << "no Windows build of vektool as new as this one (./dev wintest builds them)";
+    GTEST_SKIP() << "no Windows build of vektool as new as the sources (./dev wintest builds them)";
 
   TempDir dir;
   WriteInputs(dir);
