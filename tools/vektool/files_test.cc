@@ -3,15 +3,24 @@
 #include <filesystem>
 #include <string>
 
+#include "vek/platform/paths.h"
+#include "vek/platform/strutil.h"
 #include "vek/testing/env.h"
+#include "vek/testing/slashes.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
 namespace {
 
 using vek::testing::RunVektool;
+using vek::testing::Slashes;
 using vek::testing::TempDir;
 namespace fs = std::filesystem;
+
+// A directory as the file routines give it back: in capitals where names ignore case.
+std::string HostDir(const std::string& dir) {
+  return vek::platform::kFileNamesIgnoreCase ? vek::platform::UpperCase(dir) : dir;
+}
 
 TEST(VektoolFiles, CopySizeAndCopyOntoItself) {
   TempDir t;
@@ -36,19 +45,27 @@ TEST(VektoolFiles, CopytreeDeltreeLsFind) {
   t.Write("src/sub/two.txt", "22");
   t.Write("src/sub/deep/three.dat", "333");
   t.Write("keep/precious", "p");
+#ifdef _WIN32  // Wine makes no symbolic links
+  const char* copied = "3 files copied\n";
+#else
   fs::create_directory_symlink(t.path() + "/keep", t.path() + "/src/sub/outside");
+  const char* copied = "4 files copied\n";  // the link counts as one
+#endif
   auto c = RunVektool({"copytree", t.path() + "/src", t.path() + "/dst"});
   EXPECT_EQ(c.exit_code, 0) << c.err;
-  EXPECT_EQ(c.out, "4 files copied\n");  // the link counts as one
+  EXPECT_EQ(c.out, copied);
   EXPECT_EQ(TempDir::Read(t.File("dst/sub/deep/three.dat")), "333");
+#ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(t.path() + "/dst/sub/outside"));
+#endif
 
   auto ls = RunVektool({"ls", "-r", t.path() + "/dst/*.txt"});
   EXPECT_EQ(ls.exit_code, 0);
-  EXPECT_EQ(ls.out, t.path() + "/dst/one.txt\n" + t.path() + "/dst/sub/two.txt\n");
+  EXPECT_EQ(Slashes(ls.out), HostDir(t.path() + "/dst/") + "one.txt\n" +
+                                 HostDir(t.path() + "/dst/sub/") + "two.txt\n");
   EXPECT_EQ(RunVektool({"ls", t.path() + "/dst/*.none"}).exit_code, 1);
-  EXPECT_EQ(RunVektool({"find", t.path() + "/dst/three.dat"}).out,
-            t.path() + "/dst/sub/deep/three.dat\n");
+  EXPECT_EQ(Slashes(RunVektool({"find", t.path() + "/dst/three.dat"}).out),
+            HostDir(t.path() + "/dst/sub/deep/") + "three.dat\n");
   EXPECT_EQ(RunVektool({"find", t.path() + "/dst/missing"}).exit_code, 1);
 
   EXPECT_EQ(RunVektool({"deltree", t.path() + "/dst"}).exit_code, 0);
@@ -58,7 +75,7 @@ TEST(VektoolFiles, CopytreeDeltreeLsFind) {
   fs::permissions(t.File("src/ro"), fs::perms::owner_read);
   auto d = RunVektool({"deltree", t.path() + "/src"});
   EXPECT_EQ(d.exit_code, 1);
-  EXPECT_EQ(d.out, t.File("src/ro") + "\n");
+  EXPECT_EQ(Slashes(d.out), t.File("src/ro") + "\n");
 }
 
 TEST(VektoolFiles, DeleteTrashAndQueries) {
@@ -73,7 +90,10 @@ TEST(VektoolFiles, DeleteTrashAndQueries) {
     vek::testing::ScopedEnv data("XDG_DATA_HOME", t.path() + "/data");
     EXPECT_EQ(RunVektool({"trash", t.path() + "/c.txt"}).out, "1 files moved to the trash\n");
   }
+  EXPECT_FALSE(fs::exists(t.File("c.txt")));
+#ifndef _WIN32  // the freedesktop.org trash; Windows keeps its recycle bin to itself
   EXPECT_TRUE(fs::exists(t.path() + "/data/Trash/files/c.txt"));
+#endif
 
   vek::testing::ScopedEnv var("VEK_TOOL_VAR", "value");
   EXPECT_EQ(RunVektool({"env", "vek_tool_var"}).out, "value\n");
@@ -91,6 +111,10 @@ TEST(VektoolFiles, AscheaderAndSavedialogWithoutDisplay) {
   std::string bad = t.Write("bad.asc", "c\r\nx\r\n");
   EXPECT_EQ(RunVektool({"ascheader", bad}).exit_code, 2);
 
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows session always has a display, and the system's dialog would wait "
+                  "for a user";
+#endif
   vek::testing::ScopedEnv no_x("DISPLAY", std::nullopt);
   vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
   auto r = RunVektool({"savedialog", "--params", "caption=Save", "--file", "x.txt"});

@@ -14,6 +14,14 @@ using namespace vek::platform;
 using vek::testing::RunVektool;
 using vek::testing::TempDir;
 
+// The Windows build links no picture library and reads back only BMP; the pictures the tool
+// writes are checked in that form there.
+#ifdef _WIN32
+const std::string kPic = ".bmp";
+#else
+const std::string kPic = ".png";
+#endif
+
 TEST(VektoolMarks, MarkDrawsOneMarkOnAWhiteBitmap) {
   TempDir dir;
   struct Case {
@@ -30,11 +38,11 @@ TEST(VektoolMarks, MarkDrawsOneMarkOnAWhiteBitmap) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {"mark"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    args.insert(args.end(), {"-o", dir.File("m.png")});
+    args.insert(args.end(), {"-o", dir.File("m" + kPic)});
     auto r = RunVektool(args);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     TBitmap got, want(c.w, c.h);
-    got.LoadFromFile(dir.File("m.png"));
+    got.LoadFromFile(dir.File("m" + kPic));
     want.Canvas()->Pen().SetColor(c.pen);
     want.Canvas()->Brush().SetColor(c.brush);
     want.Canvas()->Font().SetColor(c.pen);
@@ -42,23 +50,23 @@ TEST(VektoolMarks, MarkDrawsOneMarkOnAWhiteBitmap) {
     EXPECT_TRUE(got.SamePixels(want)) << c.args[0];
   }
   TBitmap got;
-  ASSERT_EQ(RunVektool({"mark", "0", "1", "2", "-o", dir.File("p.png")}).exit_code, 0);
-  got.LoadFromFile(dir.File("p.png"));
+  ASSERT_EQ(RunVektool({"mark", "0", "1", "2", "-o", dir.File("p" + kPic)}).exit_code, 0);
+  got.LoadFromFile(dir.File("p" + kPic));
   EXPECT_EQ(got.Canvas()->GetPixels(1, 2), clBlack);
   EXPECT_EQ(got.Canvas()->GetPixels(2, 2), clWhite);
 }
 
 TEST(VektoolMarks, FrameAndRect) {
   TempDir dir;
-  ASSERT_EQ(RunVektool({"frame", "fsRaised", "10", "10", "20", "20", "-o", dir.File("f.png")}).exit_code, 0);
+  ASSERT_EQ(RunVektool({"frame", "fsRaised", "10", "10", "20", "20", "-o", dir.File("f" + kPic)}).exit_code, 0);
   TBitmap f;
-  f.LoadFromFile(dir.File("f.png"));
+  f.LoadFromFile(dir.File("f" + kPic));
   EXPECT_EQ(f.Canvas()->GetPixels(20, 10), 0x000000FFu);  // highlight
   EXPECT_EQ(f.Canvas()->GetPixels(10, 20), 0x00000000u);  // dark shadow
   EXPECT_EQ(f.Canvas()->GetPixels(11, 11), 0x0000FF00u);  // light
   EXPECT_EQ(f.Canvas()->GetPixels(19, 19), 0x00FF0000u);  // shadow
-  ASSERT_EQ(RunVektool({"frame", "1", "2", "2", "5", "5", "-o", dir.File("s.png"), "--size", "8", "8"}).exit_code, 0);
-  f.LoadFromFile(dir.File("s.png"));
+  ASSERT_EQ(RunVektool({"frame", "1", "2", "2", "5", "5", "-o", dir.File("s" + kPic), "--size", "8", "8"}).exit_code, 0);
+  f.LoadFromFile(dir.File("s" + kPic));
   EXPECT_EQ(f.Width(), 8);
   EXPECT_EQ(f.Canvas()->GetPixels(5, 5), 0x0000FFFFu);  // simple colour, corners painted
   EXPECT_EQ(f.Canvas()->GetPixels(3, 3), clWhite);
@@ -97,20 +105,23 @@ TEST(VektoolMarks, BadInputExitsTwo) {
 TEST(VektoolMarks, PicturesAndThePrintedMarks) {
   TempDir dir;
   for (const char* job : {"marks", "frames", "icons"}) {
-    auto r = RunVektool({job, "-o", dir.File("p.png")});
+    auto r = RunVektool({job, "-o", dir.File("p" + kPic)});
     ASSERT_EQ(r.exit_code, 0) << job << ": " << r.err;
     TBitmap b;
-    b.LoadFromFile(dir.File("p.png"));
+    b.LoadFromFile(dir.File("p" + kPic));
     EXPECT_GT(b.Width(), 100) << job;
   }
   // The icons picture shows each palette image at its actual size.
   TBitmap icons, grep;
-  icons.LoadFromFile(dir.File("p.png"));
+  icons.LoadFromFile(dir.File("p" + kPic));
   vek::package::LoadPaletteImage("TGREP", grep);
   TBitmap part(24, 24);
   part.Canvas()->Draw(-20, -8, icons);
   EXPECT_TRUE(part.SamePixels(grep));
 
+#ifdef _WIN32
+  GTEST_SKIP() << "print-marks prints through a printer on Windows, and Wine has none";
+#endif
   auto r = RunVektool({"print-marks", "-o", dir.File("m.pdf")});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(TempDir::Read(dir.File("m.pdf")).substr(0, 5), "%PDF-");
