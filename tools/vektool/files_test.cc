@@ -91,11 +91,13 @@ TEST(VektoolFiles, AscheaderAndSavedialogWithoutDisplay) {
   std::string bad = t.Write("bad.asc", "c\r\nx\r\n");
   EXPECT_EQ(RunVektool({"ascheader", bad}).exit_code, 2);
 
+#ifndef _WIN32
   vek::testing::ScopedEnv no_x("DISPLAY", std::nullopt);
   vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
   auto r = RunVektool({"savedialog", "--params", "caption=Save", "--file", "x.txt"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("Error in standard dialog (errnum = $FFFF)."), std::string::npos) << r.err;
+#endif
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vek/platform/exception.h"
+#include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 
 namespace {
@@ -298,6 +299,23 @@ TEST(DeleteFiles, SkipsDirectoriesAndDotNamesCountsTheRest) {
   EXPECT_EQ(DeleteFiles(t.path() + "/.profile"), 0);
   EXPECT_EQ(DeleteFiles(t.path() + "/nothing/*"), 0);
   EXPECT_EQ(DeleteFiles(t.path() + "/C.DOC"), 0);  // names without wildcards keep their case
+}
+
+TEST(MoveToRecycleBin, MovesTheMatchingFilesWithTheirOriginalPaths) {
+  TempDir t;
+  vek::testing::ScopedEnv data("XDG_DATA_HOME", t.path() + "/data");
+  fs::create_directory(t.path() + "/w");
+  fs::create_directory(t.path() + "/w/sub.log");
+  t.Write("w/a.log", "a");
+  t.Write("w/b.log", "b");
+  t.Write("w/.c.log", "c");
+  EXPECT_EQ(MoveToRecycleBin(t.path() + "/w/*.log"), 2);
+  EXPECT_TRUE(fs::is_directory(t.path() + "/w/sub.log"));
+  EXPECT_TRUE(fs::exists(t.path() + "/w/.c.log"));
+  EXPECT_EQ(TempDir::Read(t.path() + "/data/Trash/files/a.log"), "a");
+  std::string info = TempDir::Read(t.path() + "/data/Trash/info/b.log.trashinfo");
+  EXPECT_NE(info.find("Path=" + t.path() + "/w/b.log\n"), std::string::npos) << info;
+  EXPECT_EQ(MoveToRecycleBin(t.path() + "/w/*.log"), 0);
 }
 
 TEST(SetAllFilenameCase, RenamesMatchingEntriesAndRecursesIntoMatchingDirs) {

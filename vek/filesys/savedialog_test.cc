@@ -124,6 +124,8 @@ TEST(TUnivSaveDialog, ParameterAccessors) {
   }
 }
 
+// Without a display (on hosts where the standard dialog is the GTK file chooser).
+#ifndef _WIN32
 TEST(TUnivSaveDialog, StandardDialogWithoutDisplayRaisesItsError) {
   vek::testing::ScopedEnv no_x("DISPLAY", std::nullopt);
   vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
@@ -224,5 +226,7 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
   EXPECT_EQ(shown.Folder, t.path() + "/start here");
   EXPECT_EQ(shown.Name, "exists.dat");
 }
+
+#endif  // !_WIN32
 
 }  // namespace
