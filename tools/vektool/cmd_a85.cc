@@ -4,10 +4,9 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/ascii85.h"
-#include "vek/platform/exception.h"
-#include "vek/platform/filestream.h"
 #include "vek/platform/stream.h"
 
 namespace {
@@ -31,30 +30,6 @@ class StdoutStream : public TStream {
   int64_t written_ = 0;
 };
 
-// Passes reads and seeks on to `inner` and shows how far into it they have come.
-class ProgressStream : public TStream {
- public:
-  ProgressStream(TStream& inner, const char* label)
-      : inner_(inner), size_(inner.GetSize()), bar_(label) {}
-  int32_t Read(void* Buffer, int32_t Count) override {
-    int32_t n = inner_.Read(Buffer, Count);
-    if (n > 0 && size_ > 0) {
-      done_ += n;
-      bar_.Update(static_cast<int>(done_ * 100 / size_));
-    }
-    return n;
-  }
-  int32_t Write(const void*, int32_t) override { return 0; }
-  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override { return inner_.Seek(Offset, Origin); }
-  int64_t GetSize() override { return size_; }
-
- private:
-  TStream& inner_;
-  int64_t size_;
-  int64_t done_ = 0;
-  vektool::Progress bar_;
-};
-
 // Runs `job` on the input (a file stream, or standard input held in memory).
 template <class Job>
 void WithInput(const std::string& path, const char* label, Job job) {
@@ -63,14 +38,8 @@ void WithInput(const std::string& path, const char* label, Job job) {
     job(in);
     return;
   }
-  std::unique_ptr<vek::platform::TFileStream> f;
-  try {
-    f = std::make_unique<vek::platform::TFileStream>(
-        path, vek::platform::fmOpenRead | vek::platform::fmShareDenyNone);
-  } catch (const vek::platform::Exception& e) {
-    throw vektool::Failure(e.what());
-  }
-  ProgressStream in(*f, label);
+  std::unique_ptr<vek::platform::TFileStream> f = vektool::OpenInputFile(path);
+  vektool::ProgressStream in(*f, label);
   job(in);
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/crc.h"
-#include "vek/platform/exception.h"
 #include "vek/platform/filestream.h"
 
 namespace {
@@ -21,17 +21,11 @@ std::string Hex(uint32_t v, int digits) {
 bool FromStdin(const std::string& path) { return path.empty() || path == "-"; }
 
 // Fails, naming the file, unless it can be opened for reading.
-void CheckReadable(const std::string& path) {
-  try {
-    vek::platform::TFileStream probe(path, vek::platform::fmOpenRead |
-                                               vek::platform::fmShareDenyNone);
-  } catch (const vek::platform::Exception& e) {
-    throw vektool::Failure(e.what());
-  }
-}
+void CheckReadable(const std::string& path) { vektool::OpenInputFile(path); }
 
 uint16_t Crc16OfFile(const std::string& path, uint16_t crc) {
-  vek::platform::TFileStream f(path, vek::platform::fmOpenRead | vek::platform::fmShareDenyNone);
+  std::unique_ptr<vek::platform::TFileStream> stream = vektool::OpenInputFile(path);
+  vek::platform::TFileStream& f = *stream;
   const int64_t size = f.GetSize();
   constexpr int32_t kBlock = 1 << 16;  // stays in the cache between read and checksum
   std::unique_ptr<uint8_t[]> buf(new uint8_t[kBlock]);

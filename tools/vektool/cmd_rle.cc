@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/rlencoder.h"
-#include "vek/platform/exception.h"
-#include "vek/platform/filestream.h"
 
 namespace {
 
@@ -41,13 +40,7 @@ void ForEachPiece(const std::string& path, const char* label, Fn fn) {
     fn(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     return;
   }
-  std::unique_ptr<vek::platform::TFileStream> f;
-  try {
-    f = std::make_unique<vek::platform::TFileStream>(
-        path, vek::platform::fmOpenRead | vek::platform::fmShareDenyNone);
-  } catch (const vek::platform::Exception& e) {
-    throw vektool::Failure(e.what());
-  }
+  std::unique_ptr<vek::platform::TFileStream> f = vektool::OpenInputFile(path);
   const int64_t size = f->GetSize();
   std::vector<uint8_t> buf(kBlock);
   int64_t done = 0;

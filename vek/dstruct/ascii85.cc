@@ -132,6 +132,21 @@ inline bool FiveDigitsAt(const uint8_t* p) {
   return (below | above) == 0;
 }
 
+// Whether all eight bytes of w are digits, as a mask that is 0 when they are.
+inline uint64_t NonDigits8(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  return (((w - kOnes * 33) & ~w) | ((w + kOnes * (127 - 117)) | w)) & kHigh;
+}
+
+// The four bytes, most significant first, of the five digits at p. The sum of the digits'
+// weights is the same modulo 2^32 as the step-by-step form.
+inline void PutGroup(const uint8_t* p, uint8_t* o) {
+  uint32_t v = (p[0] - 33u) * 52200625u + (p[1] - 33u) * 614125u + (p[2] - 33u) * 7225u +
+               (p[3] - 33u) * 85u + (p[4] - 33u);
+  v = __builtin_bswap32(v);
+  std::memcpy(o, &v, 4);
+}
+
 // Hands out the input's characters with CR and LF skipped, reading in blocks; Release puts
 // the stream back behind the last character handed out.
 class CharReader {
@@ -154,7 +169,22 @@ class CharReader {
     // Output per input character is at most 4 bytes (a "z").
     uint8_t* const start = w.Reserve(static_cast<int32_t>(4 * (end - p)) + 8);
     uint8_t* o = start;
-    while (end - p >= 8) {
+    for (;;) {
+      // Runs of eight plain groups, tested all at once.
+      while (end - p >= 40) {
+        uint64_t bad = 0;
+        for (int i = 0; i < 5; ++i) {
+          uint64_t word;
+          std::memcpy(&word, p + 8 * i, 8);
+          bad |= NonDigits8(word);
+        }
+        if (bad != 0) break;
+        for (int g = 0; g < 8; ++g) PutGroup(p + 5 * g, o + 4 * g);
+        p += 40;
+        o += 32;
+      }
+      // Then one group at a time, up to the next run.
+      if (end - p < 8) break;
       if (*p == 'z') {
         std::memset(o, 0, 4);
         o += 4;
@@ -162,11 +192,7 @@ class CharReader {
         continue;
       }
       if (!FiveDigitsAt(p)) break;
-      // The sum of the digits' weights is the same modulo 2^32 as the step-by-step form.
-      uint32_t v = (p[0] - 33u) * 52200625u + (p[1] - 33u) * 614125u + (p[2] - 33u) * 7225u +
-                   (p[3] - 33u) * 85u + (p[4] - 33u);
-      v = __builtin_bswap32(v);
-      std::memcpy(o, &v, 4);
+      PutGroup(p, o);
       o += 4;
       p += 5;
     }

@@ -189,9 +189,15 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
   const std::string cond_text = IgnoreCase ? vek::platform::LowerCase(CondText) : CondText;
   const std::vector<Piece> pieces = ParseTemplate(Replacement);
 
-  // The input is searched where it lies; the output never shares its memory.
-  const std::string_view subject(reinterpret_cast<const char*>(InStream.Memory()),
-                                 static_cast<size_t>(InStream.GetSize()));
+  // The input is searched where it lies, unless the output is the same stream: then it is
+  // searched in a copy taken before the stream is cleared.
+  std::string own_copy;
+  std::string_view subject(reinterpret_cast<const char*>(InStream.Memory()),
+                           static_cast<size_t>(InStream.GetSize()));
+  if (&InStream == &OutStream) {
+    own_copy.assign(subject);
+    subject = own_copy;
+  }
   InStream.SetPosition(InStream.GetSize());
   OutStream.Clear();
   // Room for an output as long as the input, taken at once rather than grown write by write.

@@ -38,7 +38,7 @@ using TReplaceProgress = std::function<void(int64_t Done, int64_t Total)>;
 // one byte further on, so every match is met once and the loop ends.
 // Returns true if anything matched; false, changing nothing, for an empty `Pattern`. A pattern
 // that does not compile raises EVEKStringlError before anything is written. `InStream` is left
-// at its end.
+// at its end. The two streams may be one (the input is then searched in a copy).
 bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
                       const std::string& Pattern, const std::string& Replacement, bool IgnoreCase,
                       int32_t CondToken, int32_t CondMode, const std::string& CondText,

@@ -161,6 +161,13 @@ TEST(SearchAndReplace, BadPatternRaisesBeforeWriting) {
   EXPECT_EQ(Content(out), "kept");
 }
 
+TEST(SearchAndReplace, OneStreamForInputAndOutput) {
+  TMemoryStream s;
+  Fill(s, "xabyab");
+  EXPECT_TRUE(SearchAndReplace(s, s, "ab", "<@1>", false, 0, 0, "", {}));
+  EXPECT_EQ(Content(s), "x<ab>y<ab>");
+}
+
 TEST(SearchAndReplace, LinearInTheInputIgnoringCase) {
   std::string input;
   for (int i = 0; i < 200000; ++i) input += "xA12b-";

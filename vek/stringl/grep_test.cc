@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -465,6 +466,27 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
     }
   }
   EXPECT_GT(matched, 2000);  // the generator gives both outcomes in good number
+
+  // Longer subjects reach the vector scans; few repeats keep the plain search quick.
+  for (int round = 0; round < 400; ++round) {
+    TGrep g(nullptr);
+    g.SetStopOnError(false);
+    g.SetIgnoreCase(coin(rng) == 1);
+    std::string pattern;
+    do pattern = RandomPattern(rng);
+    while (std::count_if(pattern.begin(), pattern.end(),
+                         [](char c) { return c == '*' || c == '+' || c == '?'; }) > 2);
+    g.SetRegExp(pattern);
+    std::string subject;
+    while (subject.size() < 90) subject += kSubjectPieces[piece(rng)];
+    Stringl::testing::OracleResult want = Stringl::testing::GrepOracle(g).Run(subject);
+    SCOPED_TRACE("pattern '" + pattern + "' subject '" + subject + "'");
+    ASSERT_EQ(g.MatchString(subject), want.found);
+    ASSERT_EQ(g.MatchStart(), want.match_start);
+    ASSERT_EQ(g.MatchEnd(), want.match_end);
+    for (int k = 1; want.found && k <= static_cast<int>(want.match_pos.size()); ++k)
+      ASSERT_EQ(g.GetRegExpToken(k).MatchPos, want.match_pos[static_cast<size_t>(k - 1)]) << k;
+  }
 }
 
 }  // namespace
