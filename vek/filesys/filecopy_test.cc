@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "vek/platform/exception.h"
+#include "vek/platform/paths.h"
+#include "vek/platform/strutil.h"
 #include "vek/testing/env.h"
+#include "vek/testing/slashes.h"
 #include "vek/testing/tempdir.h"
 
 namespace {
 
 using namespace Filesys;
+using vek::testing::Slashes;
 using vek::testing::TempDir;
 namespace fs = std::filesystem;
 using Calls = std::vector<std::pair<int32_t, int32_t>>;
@@ -109,19 +113,29 @@ TEST(FileCopyFeedBk, KeepsTimeAndOptionallyAttributesWithoutReadOnly) {
   EXPECT_EQ(FileCopyFeedBk(src, t.File("plain"), false), 0);
   EXPECT_EQ(FileCopyFeedBk(src, t.File("attrs"), true), 0);
   EXPECT_EQ(fs::last_write_time(t.File("plain")), when);
+#ifdef _WIN32
+  // Windows keeps one permission bit, the read-only attribute; the copy leaves it off.
+  EXPECT_EQ(fs::status(src).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_NE(fs::status(t.File("attrs")).permissions() & fs::perms::owner_write, fs::perms::none);
+#else
   EXPECT_EQ(fs::status(t.File("attrs")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec |
                 fs::perms::group_read);
+#endif
 }
 
 TEST(FileCopyFeedBk, NeverCopiesAFileOntoItself) {
   TempDir t;
   fs::create_directory(t.path() + "/d");
   std::string src = t.Write("d/f", Bytes(50000, 3));
-  fs::create_symlink(src, t.File("link"));
   fs::create_hard_link(src, t.File("hard"));
   std::string detour = t.path() + "/d/../d/./f";
-  for (const std::string& dest : {src, t.File("link"), t.File("hard"), detour}) {
+  std::vector<std::string> dests = {src, t.File("hard"), detour};
+#ifndef _WIN32  // Wine makes no symbolic links
+  fs::create_symlink(src, t.File("link"));
+  dests.push_back(t.File("link"));
+#endif
+  for (const std::string& dest : dests) {
     Calls calls;
     EXPECT_EQ(FileCopyFeedBk(src, dest, true, [&](int32_t d, int32_t n) { calls.emplace_back(d, n); }),
               kCopyDestNotCreated) << dest;
@@ -134,6 +148,7 @@ TEST(FileCopyFeedBk, FailuresLeaveTheSourceAlone) {
   TempDir t;
   std::string data = Bytes(100000, 4);
   std::string src = t.Write("src", data);
+#ifndef _WIN32
   // A full disk: the device that is always full, and a small file system when one can be had.
   std::vector<std::string> full = {"/dev/full"};
   std::string mnt = t.path() + "/small";
@@ -150,15 +165,18 @@ TEST(FileCopyFeedBk, FailuresLeaveTheSourceAlone) {
   }
   if (mounted) std::system(("umount '" + mnt + "'").c_str());
   else std::printf("small file system not mountable here; checked with /dev/full only\n");
+#endif
 
   EXPECT_THROW(FileCopyFeedBk(t.File("missing"), t.File("x"), false), vek::platform::EInOutError);
   EXPECT_FALSE(fs::exists(t.File("x")));
   EXPECT_EQ(FileCopyFeedBk(src, t.path() + "/no/such/dir/x", false), kCopyDestNotCreated);
   EXPECT_EQ(FileCopyFeedBk(src, t.path(), false), kCopyDestNotCreated);
+#ifndef _WIN32
   // A pipe is not read (it could block for ever), and no destination is made for it.
   std::system(("mkfifo '" + t.File("pipe") + "'").c_str());
   EXPECT_EQ(FileCopyFeedBk(t.File("pipe"), t.File("fromPipe"), false), kCopySourceNotOpened);
   EXPECT_FALSE(fs::exists(t.File("fromPipe")));
+#endif
 }
 
 // Every file, directory and link under `dir`, relative, with the content (or link text).
@@ -180,10 +198,23 @@ std::vector<std::pair<std::string, std::string>> Listing(const std::string& dir)
   return out;
 }
 
+// Windows names hold no '"', '*' or '?', and Wine makes no symbolic links: there the tree has
+// a plainer odd name and no links.
+// The ANSI calls of Windows take paths of up to 260 bytes: there the long name is shorter.
+#ifdef _WIN32
+constexpr size_t kLongName = 160;
+constexpr const char* kOddDir = "with space/'q";
+constexpr const char* kOddFile = "with space/'q/star name";
+#else
+constexpr size_t kLongName = 255;
+constexpr const char* kOddDir = "with space/'q\"";
+constexpr const char* kOddFile = "with space/'q\"/star*name?";
+#endif
+
 void MakeTree(const std::string& root) {
   fs::create_directories(root + "/a/b/c");
   fs::create_directories(root + "/empty");
-  fs::create_directories(root + "/with space/'q\"");
+  fs::create_directories(root + "/" + kOddDir);
   auto write = [&](const std::string& rel, const std::string& bytes) {
     std::FILE* f = std::fopen((root + "/" + rel).c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -194,11 +225,13 @@ void MakeTree(const std::string& root) {
   write("a/one.bin", Bytes(70000, 5));
   write("a/b/two", Bytes(8192, 6));
   write("a/b/c/three", "");
-  write("with space/'q\"/star*name?", "odd");
-  write(std::string("a/") + std::string(255, 'n'), "long name");
+  write(kOddFile, "odd");
+  write(std::string("a/") + std::string(kLongName, 'n'), "long name");
   write("a/\xff\xfe-latin", "not utf-8");
+#ifndef _WIN32
   fs::create_symlink("../top.txt", root + "/a/link-to-file");
   fs::create_directory_symlink("/usr", root + "/a/link-to-dir");
+#endif
 }
 
 TEST(CopyFileTree, CopyIsByteIdenticalWithLinksAsLinks) {
@@ -221,7 +254,7 @@ TEST(CopyFileTree, TreeFeedbackSequence) {
   std::vector<Call> calls;
   CopyFileTree(t.path() + "/src/", t.path() + "/dst", false,
                [&](int32_t d, int32_t n, const std::string& name, int32_t c) {
-                 calls.push_back({d, n, name, c});
+                 calls.push_back({d, n, Slashes(name), c});
                });
   std::string dest = t.path() + "/dst/f";
   EXPECT_EQ(calls, (std::vector<Call>{{0, 100, dest, 1}, {0, 100, dest, 1}, {100, 100, dest, 1},
@@ -260,17 +293,21 @@ TEST(DelDirTree, DeletesTheTreeAndNothingOutsideIt) {
   MakeTree(t.path() + "/tree");
   MakeTree(t.path() + "/outside");
   auto outside = Listing(t.path() + "/outside");
+#ifndef _WIN32  // Wine makes no symbolic links
   fs::create_directory_symlink(t.path() + "/outside", t.path() + "/tree/a/b/to-outside");
   fs::create_symlink(t.path() + "/outside/top.txt", t.path() + "/tree/to-file");
+#endif
   EXPECT_EQ(DelDirTree(t.path() + "/tree"), "");
   EXPECT_FALSE(fs::exists(t.path() + "/tree"));
   EXPECT_EQ(Listing(t.path() + "/outside"), outside);
+#ifndef _WIN32
 
   // A link named as the tree goes as a link.
   fs::create_directory_symlink(t.path() + "/outside", t.path() + "/named-link");
   EXPECT_EQ(DelDirTree(t.path() + "/named-link/"), "");
   EXPECT_FALSE(fs::is_symlink(t.path() + "/named-link"));
   EXPECT_EQ(Listing(t.path() + "/outside"), outside);
+#endif
   EXPECT_EQ(DelDirTree(""), "");
 }
 
@@ -279,9 +316,9 @@ TEST(DelDirTree, StopsAtAReadOnlyFileAndNamesIt) {
   fs::create_directories(t.path() + "/tree/sub");
   t.Write("tree/sub/ro", "x");
   fs::permissions(t.File("tree/sub/ro"), fs::perms::owner_read);
-  EXPECT_EQ(DelDirTree(t.path() + "/tree"), t.path() + "/tree/sub/ro");
+  EXPECT_EQ(Slashes(DelDirTree(t.path() + "/tree")), t.path() + "/tree/sub/ro");
   EXPECT_TRUE(fs::exists(t.File("tree/sub/ro")));
-  EXPECT_EQ(DelDirTree(t.path() + "/missing"), t.path() + "/missing/");
+  EXPECT_EQ(Slashes(DelDirTree(t.path() + "/missing")), t.path() + "/missing/");
 }
 
 TEST(DeleteFiles, SkipsDirectoriesAndDotNamesCountsTheRest) {
@@ -291,14 +328,20 @@ TEST(DeleteFiles, SkipsDirectoriesAndDotNamesCountsTheRest) {
   t.Write("a.txt", "");
   t.Write("b.TXT", "");
   t.Write("c.doc", "");
+#ifdef _WIN32
+  t.Write("lit eral.txt", "");  // no '*' in a Windows name
+#else
   t.Write("lit*eral.txt", "");
+#endif
   EXPECT_EQ(DeleteFiles(t.path() + "/*.txt"), 3);
   EXPECT_TRUE(fs::exists(t.path() + "/dir.txt"));
   EXPECT_TRUE(fs::exists(t.File(".profile")));
   EXPECT_TRUE(fs::exists(t.File("c.doc")));
   EXPECT_EQ(DeleteFiles(t.path() + "/.profile"), 0);
   EXPECT_EQ(DeleteFiles(t.path() + "/nothing/*"), 0);
+#ifndef _WIN32  // Windows names are the same in any case
   EXPECT_EQ(DeleteFiles(t.path() + "/C.DOC"), 0);  // names without wildcards keep their case
+#endif
 }
 
 TEST(MoveToRecycleBin, MovesTheMatchingFilesWithTheirOriginalPaths) {
@@ -329,12 +372,14 @@ TEST(SetAllFilenameCase, RenamesMatchingEntriesAndRecursesIntoMatchingDirs) {
   SetAllFilenameCase(t.path() + "/*", false);
   EXPECT_TRUE(fs::exists(t.path() + "/data/inner/file.x"));
 
+#ifndef _WIN32  // "Note" and "NOTE" are one file on Windows
   // Renaming onto an existing name is refused rather than replacing that file.
   t.Write("Note", "1");
   t.Write("NOTE", "2");
   EXPECT_THROW(SetAllFilenameCase(t.path() + "/Note", true), vek::platform::EInOutError);
   EXPECT_EQ(TempDir::Read(t.File("NOTE")), "2");
   EXPECT_EQ(TempDir::Read(t.File("Note")), "1");
+#endif
 }
 
 TEST(ScanFilesToStrList, OwnFilesFirstThenSubdirectoriesWithTheCaseKept) {
@@ -346,20 +391,26 @@ TEST(ScanFilesToStrList, OwnFilesFirstThenSubdirectoriesWithTheCaseKept) {
   t.Write("Top/c.doc", "");
   t.Write("Top/sub/d.txt", "");
   t.Write("Top/sub/deep/e.txt", "");
+#ifndef _WIN32  // Wine makes no symbolic links
   fs::create_directory_symlink(t.path() + "/Top/sub", t.path() + "/Top/link");
+#endif
   vek::platform::TStringList list;
   list.Add("old");
   std::vector<std::string> dirs;
   ScanFilesToStrList(t.path() + "/Top/*.txt", true, &list,
                      [&](const std::string& d, int32_t) { dirs.push_back(d); });
   std::vector<std::string> got;
-  for (int32_t i = 0; i < list.Count(); ++i) got.push_back(list[i]);
+  for (int32_t i = 0; i < list.Count(); ++i) got.push_back(Slashes(list[i]));
+  // Where names ignore case the directories come back in capitals.
   std::string top = t.path() + "/Top/";
+  if (vek::platform::kFileNamesIgnoreCase) top = vek::platform::UpperCase(top);
   ASSERT_EQ(got.size(), 4u);
   std::sort(got.begin(), got.begin() + 2);
-  EXPECT_EQ(got, (std::vector<std::string>{top + "B.TXT", top + "a.txt", top + "sub/d.txt",
-                                           top + "sub/deep/e.txt"}));
-  EXPECT_EQ(dirs.front(), top);
+  const std::string sub = vek::platform::kFileNamesIgnoreCase ? "SUB/" : "sub/";
+  const std::string deep = vek::platform::kFileNamesIgnoreCase ? "DEEP/" : "deep/";
+  EXPECT_EQ(got, (std::vector<std::string>{top + "B.TXT", top + "a.txt", top + sub + "d.txt",
+                                           top + sub + deep + "e.txt"}));
+  EXPECT_EQ(Slashes(dirs.front()), top);
   EXPECT_EQ(dirs.size(), 4u);  // Top, dir.txt, sub, deep; never the link
 
   ScanFilesToStrList(t.path() + "/Top/*.txt", false, &list);
@@ -399,7 +450,7 @@ TEST(BadNames, OverlongPathsGiveFailureResults) {
   EXPECT_EQ(GetFileSize(deep), -1);
   EXPECT_TRUE(DirEmpty(deep));
   EXPECT_EQ(DeleteFiles(deep + "/*"), 0);
-  EXPECT_EQ(DelDirTree(deep), deep + "/");
+  EXPECT_EQ(Slashes(DelDirTree(deep)), deep + "/");
   EXPECT_EQ(FileCopyFeedBk(src, t.File(std::string(256, 'x')), false), kCopyDestNotCreated);
 }
 

@@ -8,14 +8,17 @@
 #include <string>
 
 #include "vek/platform/exception.h"
+#include "vek/platform/paths.h"
 #include "vek/platform/strutil.h"
 #include "vek/testing/env.h"
+#include "vek/testing/slashes.h"
 #include "vek/testing/tempdir.h"
 
 namespace {
 
 using namespace Filesys;
 using vek::testing::ScopedEnv;
+using vek::testing::Slashes;
 using vek::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -157,11 +160,11 @@ TEST(DOSToWinPath, ExistingPathMissingComponentTrailingSeparator) {
   fs::create_directories(t.path() + "/Long Directory/sub");
   t.Write("Long Directory/sub/File.txt", "");
   std::string full = t.path() + "/Long Directory/sub/File.txt";
-  EXPECT_EQ(DOSToWinPath(full), full);
-  EXPECT_EQ(DOSToWinPath(t.path() + "/Long Directory/./sub/../sub/File.txt"), full);
-  EXPECT_EQ(DOSToWinPath(t.path() + "/Long Directory/nothing"),
+  EXPECT_EQ(Slashes(DOSToWinPath(full)), full);
+  EXPECT_EQ(Slashes(DOSToWinPath(t.path() + "/Long Directory/./sub/../sub/File.txt")), full);
+  EXPECT_EQ(Slashes(DOSToWinPath(t.path() + "/Long Directory/nothing")),
             t.path() + "/Long Directory/nothing");
-  EXPECT_EQ(DOSToWinPath(t.path() + "/Long Directory/"), t.path() + "/Long Directory/");
+  EXPECT_EQ(Slashes(DOSToWinPath(t.path() + "/Long Directory/")), t.path() + "/Long Directory/");
 }
 
 TEST(FileDetect, DepthFirstThroughPlainDirectoriesOnly) {
@@ -170,9 +173,15 @@ TEST(FileDetect, DepthFirstThroughPlainDirectoriesOnly) {
   fs::create_directories(t.path() + "/outside");
   t.Write("a/b/Target.DAT", "x");
   t.Write("outside/only.dat", "");
+#ifndef _WIN32  // Wine makes no symbolic links
   fs::create_directory_symlink(t.path() + "/outside", t.path() + "/a/link");
-  EXPECT_EQ(FileDetect(t.path() + "/Target.DAT"), t.path() + "/a/b/Target.DAT");
-  EXPECT_EQ(FileDetect(t.path() + "/*.dat"), t.path() + "/a/b/Target.DAT");
+#endif
+  // Where names ignore case the directories come back in capitals.
+  const std::string dirs = vek::platform::kFileNamesIgnoreCase
+                               ? vek::platform::UpperCase(t.path() + "/a/b/")
+                               : t.path() + "/a/b/";
+  EXPECT_EQ(Slashes(FileDetect(t.path() + "/Target.DAT")), dirs + "Target.DAT");
+  EXPECT_EQ(Slashes(FileDetect(t.path() + "/*.dat")), dirs + "Target.DAT");
   EXPECT_EQ(FileDetect(t.path() + "/a/only.dat"), "");  // not through the link
   EXPECT_EQ(FileDetect(t.path() + "/missing.txt"), "");
 }

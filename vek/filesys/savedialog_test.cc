@@ -127,6 +127,10 @@ TEST(TUnivSaveDialog, ParameterAccessors) {
 // Without a display (on hosts where the standard dialog is the GTK file chooser).
 #ifndef _WIN32
 TEST(TUnivSaveDialog, StandardDialogWithoutDisplayRaisesItsError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows session always has a display, and the system's dialog would wait "
+                  "for a user";
+#endif
   vek::testing::ScopedEnv no_x("DISPLAY", std::nullopt);
   vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
   TUnivSaveDialog d(nullptr);
@@ -170,6 +174,9 @@ bool OnPath(const std::string& program) {
 }
 
 TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the GTK file chooser under Xvfb is the POSIX host's dialog";
+#endif
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   Xvfb x;

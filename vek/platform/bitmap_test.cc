@@ -44,6 +44,12 @@ TEST(Bitmap, SizesAndResizing) {
   EXPECT_THROW(TBitmap(5, -3), EInvalidGraphic);
 }
 
+#ifdef _WIN32
+constexpr bool kPngReadable = false;
+#else
+constexpr bool kPngReadable = true;
+#endif
+
 TEST(Bitmap, PngAndBmpFilesKeepEveryPixel) {
   TempDir dir;
   for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {64, 33}}) {
@@ -51,6 +57,10 @@ TEST(Bitmap, PngAndBmpFilesKeepEveryPixel) {
     Noise(src, w, h, w * 100 + h);
     for (const char* name : {"p.png", "p.PNG", "p.bmp"}) {
       src.SaveToFile(dir.File(name));
+#ifdef _WIN32
+      // The Windows build links no picture library: it writes PNG but reads only BMP.
+      if (std::string(name) != "p.bmp") continue;
+#endif
       TBitmap back;
       back.LoadFromFile(dir.File(name));
       EXPECT_TRUE(back.SamePixels(src)) << name << " " << w << "x" << h;
@@ -59,7 +69,7 @@ TEST(Bitmap, PngAndBmpFilesKeepEveryPixel) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     TMemoryStream m;
-    src.SaveToStream(m, iffPNG);
+    src.SaveToStream(m, kPngReadable ? iffPNG : iffBMP);
     m.SetPosition(0);
     TBitmap fromstream;
     fromstream.LoadFromStream(m);

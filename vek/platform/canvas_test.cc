@@ -233,12 +233,17 @@ TEST(Canvas, SystemColoursResolveThroughTheHostTable) {
   EXPECT_EQ(a.c.GetPixels(0, 0), GetSysColor(8));
   EXPECT_EQ(a.c.GetPixels(1, 0), 0x00345678u);
   EXPECT_EQ(a.c.GetPixels(2, 0), clBlack);
+#ifdef _WIN32
+  // The system's own scheme, which the library leaves alone.
+  EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(15));
+#else
   EXPECT_EQ(ColorToRGB(clWindow), 0x00FFFFFFu);
   EXPECT_EQ(ColorToRGB(clBtnFace), 0x00C8D0D4u);
   const TColor saved = GetSysColor(15);
   SetSysColor(15, clRed);
   EXPECT_EQ(ColorToRGB(clBtnFace), clRed);
   SetSysColor(15, saved);
+#endif
   std::string name;
   ASSERT_TRUE(ColorToIdent(cl3DDkShadow, name));
   EXPECT_EQ(name, "cl3DDkShadow");

@@ -25,6 +25,22 @@ TEST(CodePage, AsciiStaysAndLengthIsKept) {
   EXPECT_EQ(buf, AnsiToOem("\xC4pfel"));
 }
 
+// Letters that code page 437 and Windows-1252 share, both ways, on every host.
+TEST(CodePage, Oem437LettersBothWays) {
+  const int32_t before = GetOemCodePage();
+  ASSERT_TRUE(SetOemCodePage(437));
+  EXPECT_EQ(OemToAnsi("\x84"), "\xE4");
+  EXPECT_EQ(AnsiToOem("\xE4"), "\x84");
+  const std::string ansi = "\xE4\xC4\xF6\xD6\xFC\xDC\xDF\xE9\xE8\xE7\xF1\xA3";
+  const std::string oem = "\x84\x8E\x94\x99\x81\x9A\xE1\x82\x8A\x87\xA4\x9C";
+  EXPECT_EQ(AnsiToOem(ansi), oem);
+  EXPECT_EQ(OemToAnsi(oem), ansi);
+  std::string buf = "M\x84rz";
+  OemToCharBuff(buf.data(), buf.data(), buf.size());
+  EXPECT_EQ(buf, "M\xE4rz");
+  SetOemCodePage(before);
+}
+
 #ifndef _WIN32
 // The host setting and the best fit are ours off Windows; on Windows they are the system's.
 TEST(CodePage, Oem437And850WithBestFit) {
@@ -56,6 +72,10 @@ TEST(CodePage, Oem437And850WithBestFit) {
 #endif
 
 TEST(CodePage, CharactersWithACounterpartRoundTrip) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the best fit is the system's on Windows, and it sends some marks to "
+                  "line-drawing characters that come back as '+'";
+#endif
   for (int32_t cp : {437, 850}) {
     if (!SetOemCodePage(cp)) continue;
     std::string oem = AnsiToOem(AllBytes());

@@ -14,6 +14,11 @@
 #include "vek/platform/paths.h"
 #include "vek/testing/tempdir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#undef DeleteFile
+#endif
+
 namespace {
 
 using namespace vek::platform;
@@ -46,6 +51,16 @@ TEST(Paths, ExpandFileNameResolvesDotsAndKeepsTrailingSeparator) {
   struct Case {
     std::string in, out;
   } cases[] = {
+#ifdef _WIN32
+      // GetFullPathNameA: '\' throughout, a rooted name on the current drive.
+      {"C:/a/./b/c/../d", "C:\\a\\b\\d"},
+      {"C:\\a\\b\\", "C:\\a\\b\\"},
+      {"\\x\\y", here.substr(0, 2) + "\\x\\y"},
+      {"C:\\..", "C:\\"},
+      {"c:\\dir\\..\\x", "c:\\x"},
+      {"rel/f", here + "\\rel\\f"},
+      {"", ""},
+#else
       {"/a/./b//c/../d", "/a/b/d"},
       {"/a/b/", "/a/b/"},
       {"\\x\\y", "/x/y"},
@@ -53,15 +68,21 @@ TEST(Paths, ExpandFileNameResolvesDotsAndKeepsTrailingSeparator) {
       {"c:\\dir\\..\\x", "c:/x"},
       {"rel/f", here + "/rel/f"},
       {"", ""},
+#endif
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
 }
 
 TEST(Paths, NativePathMapsDriveC) {
+#ifdef _WIN32
+  for (const char* name : {"C:\\etc\\hosts", "c:/tmp", "D:\\x", "plain/name"})
+    EXPECT_EQ(NativePath(name), name);  // Windows takes the library's names as they are
+#else
   EXPECT_EQ(NativePath("C:\\etc\\hosts"), "/etc/hosts");
   EXPECT_EQ(NativePath("c:/tmp"), "/tmp");
   EXPECT_EQ(NativePath("D:\\x"), "");
   EXPECT_EQ(NativePath("plain/name"), "plain/name");
+#endif
 }
 
 TEST(MatchesMask, WindowsWildcardRules) {
@@ -143,9 +164,13 @@ TEST(FindFirstNames, SameEntriesAndKindsAsFindFirst) {
   t.Write(".h", "");
   t.Write("ro", "");
   chmod(t.File("ro").c_str(), 0444);
-  mkdir(t.File("d").c_str(), 0755);
+  std::filesystem::create_directory(t.File("d"));
+#ifdef _WIN32  // no links or FIFOs; a hidden entry is one by its attribute
+  SetFileAttributesA(t.File(".h").c_str(), FILE_ATTRIBUTE_HIDDEN);
+#else
   symlink("d", t.File("l").c_str());
   mkfifo(t.File("p").c_str(), 0644);
+#endif
   for (int32_t mask : {0, faDirectory, faHidden, faAnyFile}) {
     std::vector<std::pair<std::string, int32_t>> full, quick;
     TSearchRec r;
@@ -160,6 +185,45 @@ TEST(FindFirstNames, SameEntriesAndKindsAsFindFirst) {
     EXPECT_EQ(quick, full) << mask;
   }
 }
+
+#ifdef _WIN32
+TEST(FindFirst, AttributeMaskRuleAndWindowsAttributes) {
+  TempDir t;
+  t.Write("file.txt", "abc");
+  for (auto [name, attr] : {std::pair{"hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+                            {"ro.txt", FILE_ATTRIBUTE_READONLY},
+                            {"sys.txt", FILE_ATTRIBUTE_SYSTEM}}) {
+    t.Write(name, "");
+    ASSERT_TRUE(SetFileAttributesA(t.File(name).c_str(), attr)) << name;
+  }
+  std::filesystem::create_directory(t.File("sub"));
+
+  auto all = Search(t.path() + "/*", faAnyFile);
+  EXPECT_EQ(all["file.txt"], faArchive);
+  // Wine keeps the archive bit on every file.
+  EXPECT_EQ(all["hidden.txt"] & ~faArchive, faHidden);
+  EXPECT_EQ(all["ro.txt"] & ~faArchive, faReadOnly);
+  EXPECT_EQ(all["sys.txt"] & ~faArchive, faSysFile);
+  EXPECT_EQ(all["sub"], faDirectory);
+
+  // Mask 0: hidden, system and directory entries are left out; read-only never excludes.
+  auto plain = Search(t.path() + "/*.*", 0);
+  std::vector<std::string> names;
+  for (auto& [n, a] : plain) names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{"file.txt", "ro.txt"}));
+  EXPECT_EQ(Search(t.path() + "/*", faDirectory).count("sub"), 1u);
+  EXPECT_EQ(Search(t.path() + "/*", faHidden).count("hidden.txt"), 1u);
+  EXPECT_EQ(Search(t.path() + "/*", faSysFile).count("sys.txt"), 1u);
+
+  TSearchRec r;
+  EXPECT_NE(FindFirst(t.path() + "/missing/*", faAnyFile, r), 0);
+  ASSERT_EQ(FindFirst(t.path() + "/file.txt", faAnyFile, r), 0);
+  EXPECT_EQ(r.Size, 3);
+  FindClose(r);
+  for (const char* name : {"hidden.txt", "ro.txt", "sys.txt"})
+    SetFileAttributesA(t.File(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
 
 TEST(Files, SameFileAndRenameNeverReplaces) {
   TempDir t;

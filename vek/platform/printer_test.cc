@@ -60,6 +60,10 @@ TEST(Printer, OutsideAJobTheCanvasRefusesToDraw) {
   EXPECT_THROW(p.Canvas()->SetPixels(1, 1, clBlack), EPrinter);
   EXPECT_THROW(p.NewPage(), EPrinter);
   EXPECT_THROW(p.EndDoc(), EPrinter);
+#ifdef _WIN32
+  GTEST_SKIP() << "a print file is written through a printer's driver on Windows, and Wine has "
+                  "no printer";
+#endif
   EXPECT_THROW(p.BeginDoc(), EPrinter);  // no output file
   p.SetFileName("/no/such/dir/out.pdf");
   try {
@@ -73,6 +77,10 @@ TEST(Printer, OutsideAJobTheCanvasRefusesToDraw) {
 }
 
 TEST(Printer, PagesReachThePdfWhereTheyWereDrawn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
+                  "prints through GDI to a printer, and Wine has none";
+#endif
   TempDir dir;
   TPrinter p;
   SmallPage(p, dir.File("out.pdf"));
@@ -122,6 +130,10 @@ TEST(Printer, PagesReachThePdfWhereTheyWereDrawn) {
 }
 
 TEST(Printer, AbortRemovesTheFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
+                  "prints through GDI to a printer, and Wine has none";
+#endif
   TempDir dir;
   TPrinter p;
   SmallPage(p, dir.File("gone.pdf"));

@@ -132,6 +132,10 @@ TEST(PrintBitmap, CopiesOneToOneOntoThePrinterPage) {
   pic.Canvas()->SetPixels(2, 1, clRed);
   EXPECT_THROW(Vekbase::PrintBitmap(pic, 0, 0), EPrinter);
 
+#ifdef _WIN32
+  GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
+                  "prints through GDI to a printer, and Wine has none";
+#endif
   vek::testing::TempDir dir;
   TPrinter* p = Printer();
   p->SetResolution(50);

@@ -260,6 +260,10 @@ Pixels PagePainted(const TBitmap& page, int l, int t, int r, int b) {
 }
 
 TEST(Marks, OnThePrinterPatternMarksAreStrokedWithThePen) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
+                  "prints through GDI to a printer, and Wine has none";
+#endif
   vek::testing::TempDir dir;
   TPrinter* p = Printer();
   p->SetResolution(100);
