@@ -8,19 +8,12 @@
 
 #include "vek/platform/stream.h"
 #include "vek/streams/numscan.h"
+#include "vek/testing/streams.h"
 
 namespace {
 
+using vek::testing::PlainStream;
 using vek::platform::TStringStream;
-
-class PlainStream : public TStringStream {
- public:
-  using TStringStream::TStringStream;
-  const uint8_t* ReadWindow(int64_t& Count) override {
-    Count = 0;
-    return nullptr;
-  }
-};
 
 // The expected value and the position after the scan.
 int32_t Reference(const std::string& s, size_t& pos) {

@@ -11,19 +11,12 @@
 
 #include "vek/platform/stream.h"
 #include "vek/streams/numscan.h"
+#include "vek/testing/streams.h"
 
 namespace {
 
+using vek::testing::PlainStream;
 using vek::platform::TStringStream;
-
-class PlainStream : public TStringStream {
- public:
-  using TStringStream::TStringStream;
-  const uint8_t* ReadWindow(int64_t& Count) override {
-    Count = 0;
-    return nullptr;
-  }
-};
 
 }  // namespace
 

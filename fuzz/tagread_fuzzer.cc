@@ -15,19 +15,12 @@
 #include "vek/platform/stream.h"
 #include "vek/platform/textfile.h"
 #include "vek/streams/tags.h"
+#include "vek/testing/streams.h"
 
 namespace {
 
+using vek::testing::PlainStream;
 using vek::platform::TStringStream;
-
-class PlainStream : public TStringStream {
- public:
-  using TStringStream::TStringStream;
-  const uint8_t* ReadWindow(int64_t& Count) override {
-    Count = 0;
-    return nullptr;
-  }
-};
 
 // A file name of its own in the temporary directory, kept in a plain array so that the exit
 // handler that removes the file never sees a destroyed string.

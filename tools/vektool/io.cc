@@ -1,10 +1,9 @@
 #include "tools/vektool/io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 
 #include "tools/vektool/command.h"
 
@@ -33,20 +32,33 @@ void BinaryStdio() {
 }
 }  // namespace
 
+namespace {
+// Everything `f` still holds, read in large blocks.
+bool ReadAll(std::FILE* f, std::string& data) {
+  constexpr size_t kBlock = 1 << 20;
+  size_t n;
+  do {
+    size_t at = data.size();
+    data.resize(at + kBlock);
+    n = std::fread(data.data() + at, 1, kBlock, f);
+    data.resize(at + n);
+  } while (n == kBlock);
+  return !std::ferror(f);
+}
+}  // namespace
+
 std::string ReadInput(const std::string& path) {
   BinaryStdio();
+  std::string data;
   if (path.empty() || path == "-") {
-    std::string data;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) data.append(buf, n);
-    if (std::ferror(stdin)) throw Failure("cannot read standard input");
+    if (!ReadAll(stdin, data)) throw Failure("cannot read standard input");
     return data;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("cannot open '" + path + "': " + std::strerror(errno));
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure("cannot read '" + path + "'");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) throw Failure("cannot open '" + path + "': " + std::strerror(errno));
+  bool ok = ReadAll(f, data);
+  std::fclose(f);
+  if (!ok) throw Failure("cannot read '" + path + "'");
   return data;
 }
 

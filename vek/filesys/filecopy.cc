@@ -387,8 +387,10 @@ int32_t GetFileSize(const std::string& FileName) {
 
 bool DirEmpty(const std::string& DirName) {
   p::TSearchRec rec;
-  if (p::FindFirst(p::IncludeTrailingPathDelimiter(DirName) + "*.*", p::faAnyFile, rec) != 0)
-    return true;
+  // A missing separator is added, also to an empty name (which then names the root).
+  std::string dir = DirName;
+  if (dir.empty() || !p::IsPathSeparator(dir.back())) dir += p::PathDelim;
+  if (p::FindFirst(dir + "*.*", p::faAnyFile, rec) != 0) return true;
   do {
     if (!IsDots(rec.Name)) return false;
   } while (p::FindNext(rec) == 0);

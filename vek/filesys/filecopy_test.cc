@@ -12,6 +12,7 @@
 #include "vek/platform/exception.h"
 #include "vek/platform/paths.h"
 #include "vek/platform/strutil.h"
+#include "vek/testing/env.h"
 #include "vek/testing/slashes.h"
 #include "vek/testing/tempdir.h"
 
@@ -341,6 +342,23 @@ TEST(DeleteFiles, SkipsDirectoriesAndDotNamesCountsTheRest) {
 #ifndef _WIN32  // Windows names are the same in any case
   EXPECT_EQ(DeleteFiles(t.path() + "/C.DOC"), 0);  // names without wildcards keep their case
 #endif
+}
+
+TEST(MoveToRecycleBin, MovesTheMatchingFilesWithTheirOriginalPaths) {
+  TempDir t;
+  vek::testing::ScopedEnv data("XDG_DATA_HOME", t.path() + "/data");
+  fs::create_directory(t.path() + "/w");
+  fs::create_directory(t.path() + "/w/sub.log");
+  t.Write("w/a.log", "a");
+  t.Write("w/b.log", "b");
+  t.Write("w/.c.log", "c");
+  EXPECT_EQ(MoveToRecycleBin(t.path() + "/w/*.log"), 2);
+  EXPECT_TRUE(fs::is_directory(t.path() + "/w/sub.log"));
+  EXPECT_TRUE(fs::exists(t.path() + "/w/.c.log"));
+  EXPECT_EQ(TempDir::Read(t.path() + "/data/Trash/files/a.log"), "a");
+  std::string info = TempDir::Read(t.path() + "/data/Trash/info/b.log.trashinfo");
+  EXPECT_NE(info.find("Path=" + t.path() + "/w/b.log\n"), std::string::npos) << info;
+  EXPECT_EQ(MoveToRecycleBin(t.path() + "/w/*.log"), 0);
 }
 
 TEST(SetAllFilenameCase, RenamesMatchingEntriesAndRecursesIntoMatchingDirs) {

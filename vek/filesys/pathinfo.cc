@@ -127,7 +127,10 @@ bool DiskIsReadOnly(uint8_t Drive) {
 
 bool DirIsReadOnly(const std::string& DirName) {
   p::THandle h;
-  std::string probe = CreateProbe(p::IncludeTrailingPathDelimiter(DirName.empty() ? "." : DirName), h);
+  // A missing separator is added, also to an empty name (which then names the root).
+  std::string dir = DirName;
+  if (dir.empty() || !p::IsPathSeparator(dir.back())) dir += p::PathDelim;
+  std::string probe = CreateProbe(dir, h);
   if (probe.empty()) return true;
   p::FileClose(h);
   if (!p::RemoveFileEntry(probe)) {

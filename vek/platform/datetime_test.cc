@@ -223,7 +223,9 @@ TEST(LocalClock, NowIsTheLocalTimeOfDay) {
   const TDateTime expected = EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
                              EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
   const double slack = static_cast<double>(after - before + 1) / 86400;
-  EXPECT_GE(now, expected - 1e-9);
+  // time() reads the kernel's coarse clock, which can run a tick ahead of the precise one just
+  // after a second begins: allow 50 ms below.
+  EXPECT_GE(now, expected - 0.05 / 86400);
   EXPECT_LE(now, expected + slack);
   EXPECT_EQ(Date(), std::trunc(Date()));
   EXPECT_GE(Time(), 0);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <type_traits>
 #if !defined(_WIN32)
 #include <locale.h>
 #endif
@@ -109,11 +110,21 @@ bool TryStrToFloat(std::string_view s, Extended& value) {
   return true;
 }
 
-bool DecimalToExtended(std::string_view text, Extended& value, bool& out_of_range) {
-  // The C library's conversion is exact on both hosts; it is given the text with the point
-  // the locale in force expects (always '.' through the "C" locale object on POSIX).
+namespace {
+
+// Converts a complete decimal float text with the C library's exact conversion to F (long
+// double or double), whatever the locale: it is given the text with the point the locale in
+// force expects (always '.' through the "C" locale object on POSIX). False unless the whole
+// text is a plain decimal number.
+template <class F>
+bool DecimalTo(std::string_view text, F& value, bool& out_of_range) {
   std::string buf(text);
-  if (buf.empty() || buf.find_first_of(" \t\n\v\f\r") != std::string::npos) return false;
+  if (buf.empty()) return false;
+  // The C library also reads blanks, hexadecimal floats, infinities and NaNs; a decimal text
+  // has none of them.
+  for (char c : buf)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+      return false;
   errno = 0;
   char* end = nullptr;
 #if defined(_WIN32)
@@ -121,26 +132,40 @@ bool DecimalToExtended(std::string_view text, Extended& value, bool& out_of_rang
   if (point != nullptr && point[0] != '.' && point[0] != 0 && point[1] == 0)
     for (char& c : buf)
       if (c == '.') c = point[0];
-  value = std::strtold(buf.c_str(), &end);
+  if constexpr (std::is_same_v<F, double>)
+    value = std::strtod(buf.c_str(), &end);
+  else
+    value = std::strtold(buf.c_str(), &end);
 #else
   static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  value = strtold_l(buf.c_str(), &end, c_locale);
+  if constexpr (std::is_same_v<F, double>)
+    value = strtod_l(buf.c_str(), &end, c_locale);
+  else
+    value = strtold_l(buf.c_str(), &end, c_locale);
 #endif
   out_of_range = errno == ERANGE;
   if (end != buf.c_str() + buf.size()) return false;
-  // The C library reads hexadecimal floats, infinities and NaNs too; a decimal text has none.
-  for (char c : buf)
-    if (c == 'x' || c == 'X' || c == 'n' || c == 'N' || c == 'i' || c == 'I') return false;
-  if (out_of_range && !std::isinf(value)) value = value < 0 ? -0.0L : 0.0L;
+  if (out_of_range && !std::isinf(value)) value = std::signbit(value) ? F(-0.0) : F(0);
   return true;
 }
 
+}  // namespace
+
+bool DecimalToExtended(std::string_view text, Extended& value, bool& out_of_range) {
+  return DecimalTo(text, value, out_of_range);
+}
+
 bool TryStrToFloat(std::string_view s, double& value) {
-  Extended v;
-  if (!TryStrToFloat(s, v) || std::fabs(v) > std::numeric_limits<double>::max()) return false;
-  value = static_cast<double>(v);
+  std::string_view t;
+  if (!FloatSyntax(s, t)) return false;
+  // Straight to double: going through Extended would round twice.
+  double v = 0;
+  bool out_of_range = false;
+  if (!DecimalTo(t, v, out_of_range) || std::isinf(v)) return false;
+  value = v;
   return true;
 }
+
 
 int32_t StrToInt(std::string_view s) {
   int32_t v;

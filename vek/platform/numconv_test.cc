@@ -64,6 +64,9 @@ TEST(NumConv, FloatsIgnoreTheLocale) {
   std::setlocale(LC_NUMERIC, "C");
   double d;
   EXPECT_FALSE(TryStrToFloat("1e400", d));  // beyond double, though an Extended holds it
+  // Read straight to double, not rounded twice through Extended.
+  ASSERT_TRUE(TryStrToFloat("-2.522923758208279e-228", d));
+  EXPECT_EQ(d, -2.522923758208279e-228);
   EXPECT_THROW(StrToFloat("x"), EConvertError);
 }
 

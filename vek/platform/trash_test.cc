@@ -73,6 +73,34 @@ TEST(Trash, UniqueNamesAndInfoFiles) {
   EXPECT_NE(MoveToTrash(t.File("missing")), 0);
 }
 
+TEST(Trash, AFileOnAnotherFileSystemGoesToThatFileSystemsTrash) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the per-volume trash belongs to the POSIX host";
+#else
+  TempDir t;
+  TrashHome home(t.path() + "/data");
+  const std::string top = "/dev/shm";
+  if (!fs::is_directory(top) || fs::space(top).capacity == fs::space(t.path()).capacity)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  std::string trash = top + "/.Trash-" + std::to_string(getuid());
+  bool had_trash = fs::exists(trash);
+  std::string name = "vek-trash-test-" + std::to_string(getpid());
+  std::string file = top + "/" + name;
+  std::ofstream(file) << "on shm";
+  ASSERT_EQ(MoveToTrash(file), 0);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(TempDir::Read(trash + "/files/" + name), "on shm");
+  // The recorded path is relative to the top of that file system.
+  std::string info = TempDir::Read(trash + "/info/" + name + ".trashinfo");
+  EXPECT_EQ(info.rfind(std::string("[Trash Info]\nPath=").append(name).append("\n"), 0), 0u)
+      << info;
+  EXPECT_FALSE(fs::exists(t.path() + "/data/Trash/files/" + name));
+  fs::remove(trash + "/files/" + name);
+  fs::remove(trash + "/info/" + name + ".trashinfo");
+  if (!had_trash) fs::remove_all(trash);
+#endif
+}
+
 TEST(Trash, TrashCliListsAndRestoresByteForByte) {
 #ifdef _WIN32
   GTEST_SKIP() << "trash-cli is a tool of the POSIX desktop";

@@ -6,31 +6,17 @@
 #include <random>
 
 #include "vek/platform/filestream.h"
+#include "vek/testing/streams.h"
 #include "vek/testing/tempdir.h"
 
 namespace Streams {
 namespace {
 
+using vek::testing::PlainStream;
+using vek::testing::Rest;
 using vek::platform::TFileStream;
 using vek::platform::TStringStream;
 using vek::testing::TempDir;
-
-// A string stream without a read window: read one Read call per byte.
-class PlainStream : public TStringStream {
- public:
-  using TStringStream::TStringStream;
-  const uint8_t* ReadWindow(int64_t& Count) override {
-    Count = 0;
-    return nullptr;
-  }
-};
-
-std::string Rest(TStream& s) {
-  std::string out;
-  char c;
-  while (s.Read(&c, 1) == 1) out += c;
-  return out;
-}
 
 // Runs `scan` on the bytes as a plain, a string and a file stream; checks result and rest.
 template <typename Scan, typename Value>
