@@ -355,9 +355,12 @@ TEST(MoveToRecycleBin, MovesTheMatchingFilesWithTheirOriginalPaths) {
   EXPECT_EQ(MoveToRecycleBin(t.path() + "/w/*.log"), 2);
   EXPECT_TRUE(fs::is_directory(t.path() + "/w/sub.log"));
   EXPECT_TRUE(fs::exists(t.path() + "/w/.c.log"));
+  EXPECT_FALSE(fs::exists(t.path() + "/w/a.log"));
+#ifndef _WIN32  // the freedesktop.org trash; Windows keeps its recycle bin to itself
   EXPECT_EQ(TempDir::Read(t.path() + "/data/Trash/files/a.log"), "a");
   std::string info = TempDir::Read(t.path() + "/data/Trash/info/b.log.trashinfo");
   EXPECT_NE(info.find("Path=" + t.path() + "/w/b.log\n"), std::string::npos) << info;
+#endif
   EXPECT_EQ(MoveToRecycleBin(t.path() + "/w/*.log"), 0);
 }
 

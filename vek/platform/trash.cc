@@ -40,6 +40,8 @@ std::string TrashPercentEncode(const std::string& Path) {
 
 int32_t MoveToTrash(const std::string& FullName) {
   std::string from = FullName;
+  for (char& c : from)
+    if (c == '/') c = '\\';  // the shell's file operations take '\' alone
   from.push_back('\0');  // the list ends with a second NUL
   SHFILEOPSTRUCTA op{};
   op.hwnd = nullptr;
