@@ -121,6 +121,9 @@ double KernelCounterMHz() {
 }
 
 TEST(CpuSpeed, AgreesWithTheKernelsCounterFrequency) {
+#ifdef _WIN32
+  GTEST_SKIP() << "/proc/cpuinfo is the Linux kernel's report";
+#endif
   const double kernel = KernelCounterMHz();
   if (kernel <= 0) GTEST_SKIP() << "the kernel reports no counter frequency here";
   const double ours = CPU_Speed(500);

@@ -201,6 +201,9 @@ bool HasFlag(const std::string& flags, const std::string& flag) {
 }
 
 TEST(CpuIdentify, AgreesWithTheKernel) {
+#ifdef _WIN32
+  GTEST_SKIP() << "/proc/cpuinfo is the Linux kernel's report";
+#endif
   auto info = KernelCpuInfo();
   if (info.count("vendor_id") == 0) GTEST_SKIP() << "no x86 entry in /proc/cpuinfo";
   ASSERT_TRUE(CPU_IDSupport());
