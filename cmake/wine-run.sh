@@ -14,8 +14,17 @@ mkdir -p "$XDG_DATA_HOME"
 # inherit the lock (-o), or every later start would wait for the server to end.
 flock -o "$WINEPREFIX.lock" sh -c '
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i >/dev/null 2>&1
+    wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w
   fi
-  wineserver -p30'
-exec wine "$@"
+  wineserver -p30 </dev/null >/dev/null 2>&1'
+# Wine's own background processes (services, the desktop) start with the first program that
+# needs them and inherit its output. Through files rather than the caller's pipes, so that the
+# caller sees the end of the output when the program ends, not when those processes do.
+out=$(mktemp) && err=$(mktemp) || exit 125
+trap 'rm -f "$out" "$err"' EXIT
+wine "$@" >"$out" 2>"$err"
+rc=$?
+cat "$out"
+cat "$err" >&2
+exit $rc

@@ -109,7 +109,8 @@ TEST(WindowsParity, VektoolExeGivesTheSameBytesAsThisHostsTool) {
     for (auto it = fs::recursive_directory_iterator(source + tree, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      const bool test = name.size() > 8 && name.compare(name.size() - 8, 8, "_test.cc") == 0;
+      const bool test = (name.size() > 8 && name.compare(name.size() - 8, 8, "_test.cc") == 0) ||
+                        it->path().parent_path().filename() == "testing";
       const std::string ext = it->path().extension().string();
       if ((ext == ".cc" || ext == ".h") && !test) newest = std::max(newest, it->last_write_time(ec));
     }

@@ -125,7 +125,6 @@ TEST(TUnivSaveDialog, ParameterAccessors) {
 }
 
 // Without a display (on hosts where the standard dialog is the GTK file chooser).
-#ifndef _WIN32
 TEST(TUnivSaveDialog, StandardDialogWithoutDisplayRaisesItsError) {
 #ifdef _WIN32
   GTEST_SKIP() << "a Windows session always has a display, and the system's dialog would wait "
@@ -233,7 +232,5 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
   EXPECT_EQ(shown.Folder, t.path() + "/start here");
   EXPECT_EQ(shown.Name, "exists.dat");
 }
-
-#endif  // !_WIN32
 
 }  // namespace

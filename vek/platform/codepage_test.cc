@@ -41,9 +41,11 @@ TEST(CodePage, Oem437LettersBothWays) {
   SetOemCodePage(before);
 }
 
-#ifndef _WIN32
 // The host setting and the best fit are ours off Windows; on Windows they are the system's.
 TEST(CodePage, Oem437And850WithBestFit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the host setting and the best fit are the system's on Windows";
+#endif
   ASSERT_EQ(GetOemCodePage(), 437);
   struct Case {
     std::string ansi, oem, back;  // back: OemToAnsi(oem)
@@ -69,7 +71,6 @@ TEST(CodePage, Oem437And850WithBestFit) {
   ASSERT_TRUE(SetOemCodePage(437));
   EXPECT_EQ(AnsiToOem("\xC0"), "A");
 }
-#endif
 
 TEST(CodePage, CharactersWithACounterpartRoundTrip) {
 #ifdef _WIN32

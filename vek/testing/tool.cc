@@ -5,23 +5,76 @@
 
 #include "vek/testing/tempdir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
 namespace vek::testing {
 namespace {
 
-// Quotes one argument for the shell that std::system runs.
-std::string Quote(const std::string& s) {
 #ifdef _WIN32
+
+// One argument as the C run-time of the started program splits its command line: in double
+// quotes, with the backslashes before a quote doubled.
+std::string QuoteArg(const std::string& a) {
+  if (!a.empty() && a.find_first_of(" \t\n\v\"") == std::string::npos) return a;
   std::string q = "\"";
-  for (char c : s) {
-    if (c == '"') q += '\\';
-    q += c;
+  for (size_t i = 0;; ++i) {
+    size_t slashes = 0;
+    while (i < a.size() && a[i] == '\\') ++i, ++slashes;
+    if (i == a.size()) {
+      q.append(slashes * 2, '\\');
+      break;
+    }
+    q.append(a[i] == '"' ? slashes * 2 + 1 : slashes, '\\');
+    q += a[i];
   }
   return q + "\"";
+}
+
+// A handle the started program inherits: `path` opened for reading or created for writing.
+HANDLE Inheritable(const std::string& path, bool write) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, write ? CREATE_ALWAYS : OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the program directly (no command interpreter in between, which would cost a second
+// process start and read '%' and '^' in the arguments) and waits for it.
+int Run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+        const std::string& out, const std::string& err) {
+  std::string cmd = QuoteArg(program);
+  for (const std::string& a : args) cmd.append(" ").append(QuoteArg(a));
+  HANDLE h[3] = {Inheritable(in, false), Inheritable(out, true), Inheritable(err, true)};
+  int code = -1;
+  if (h[0] != INVALID_HANDLE_VALUE && h[1] != INVALID_HANDLE_VALUE && h[2] != INVALID_HANDLE_VALUE) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = h[0];
+    si.hStdOutput = h[1];
+    si.hStdError = h[2];
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+      WaitForSingleObject(pi.hProcess, INFINITE);
+      DWORD exit = 0;
+      if (GetExitCodeProcess(pi.hProcess, &exit)) code = static_cast<int>(exit);
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  }
+  for (HANDLE x : h)
+    if (x != INVALID_HANDLE_VALUE) CloseHandle(x);
+  return code;
+}
+
 #else
+
+// Quotes one argument for the shell that std::system runs.
+std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
     if (c == '\'')
@@ -30,8 +83,9 @@ std::string Quote(const std::string& s) {
       q += c;
   }
   return q + "'";
-#endif
 }
+
+#endif
 
 }  // namespace
 
@@ -41,18 +95,15 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
   std::string in = dir.Write("stdin", input);
   std::string out = dir.File("stdout");
   std::string err = dir.File("stderr");
+  ToolResult r;
+#ifdef _WIN32
+  r.exit_code = Run(program, args, in, out, err);
+#else
   std::string cmd = Quote(program);
   for (const std::string& a : args) cmd.append(" ").append(Quote(a));
   cmd.append(" <").append(Quote(in)).append(" >").append(Quote(out));
   cmd.append(" 2>").append(Quote(err));
-#ifdef _WIN32
-  cmd = "\"" + cmd + "\"";
-#endif
   int status = std::system(cmd.c_str());
-  ToolResult r;
-#ifdef _WIN32
-  r.exit_code = status;
-#else
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 #endif
   r.out = TempDir::Read(out);
