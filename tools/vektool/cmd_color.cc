@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/vektool/colorarg.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/graphics.h"
 #include "vek/vekcolors/vekcolors.h"
 
 namespace {
+
+using vektool::ParseColorArg;
 
 using vek::platform::TColor;
 
@@ -29,19 +32,6 @@ std::string Num(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6g", v);
   return buf;
-}
-
-TColor ParseColor(const std::string& text) {
-  TColor c;
-  if (vek::platform::IdentToColor(text, c)) return c;
-  errno = 0;
-  char* end = nullptr;
-  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  long long v = hex ? std::strtoll(text.c_str() + 2, &end, 16) : std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || end == nullptr || *end != '\0' || errno != 0 || (hex && text[2] == '-') ||
-      v > 0xFFFFFFFFLL || v < INT32_MIN)
-    throw vektool::Failure("invalid colour \"" + text + "\" (decimal, 0x hexadecimal or a name)");
-  return static_cast<TColor>(v);
 }
 
 double ParseDouble(const std::string& text) {
@@ -73,12 +63,12 @@ struct Op {
 
 const Op kOps[] = {
     {"invert", "C", "complement with red and blue exchanged",
-     [](const auto& a) { return Hex(Vekcolors::InvertColor(ParseColor(a[0]))); }},
+     [](const auto& a) { return Hex(Vekcolors::InvertColor(ParseColorArg(a[0]))); }},
     {"reverse", "C", "red and blue exchanged",
-     [](const auto& a) { return Hex(Vekcolors::ReverseRGBColor(ParseColor(a[0]))); }},
+     [](const auto& a) { return Hex(Vekcolors::ReverseRGBColor(ParseColorArg(a[0]))); }},
     {"interpolate", "A B F", "the colour a fraction F of the way from A to B",
      [](const auto& a) {
-       return Hex(Vekcolors::InterpolateColor(ParseColor(a[0]), ParseColor(a[1]), ParseDouble(a[2])));
+       return Hex(Vekcolors::InterpolateColor(ParseColorArg(a[0]), ParseColorArg(a[1]), ParseDouble(a[2])));
      }},
     {"rgb2hsi", "R G B", "components to H S I",
      [](const auto& a) {

@@ -1,11 +1,11 @@
 // vektool marks, frames, icons, print-marks, mark, frame, rect: the canvas helpers, the marks
 // and the palette images as pictures (PNG, or BMP for any other extension) and on the printer.
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/vektool/colorarg.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/package/palette.h"
@@ -17,22 +17,9 @@
 
 namespace {
 
-using namespace vek::platform;
+using vektool::ParseColorArg;
 
-// A colour as decimal or 0x hexadecimal (a negative decimal is its 32-bit two's complement),
-// or a colour identifier such as clRed.
-TColor ParseColor(const std::string& text, const char* what) {
-  TColor c;
-  if (IdentToColor(text, c)) return c;
-  errno = 0;
-  char* end = nullptr;
-  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  long long v = hex ? std::strtoll(text.c_str() + 2, &end, 16) : std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || end == nullptr || *end != '\0' || errno != 0 || (hex && text[2] == '-') ||
-      v > 0xFFFFFFFFLL || v < INT32_MIN)
-    throw vektool::Failure(std::string("invalid ") + what + " colour \"" + text + "\"");
-  return static_cast<TColor>(v);
-}
+using namespace vek::platform;
 
 // The frame style by identifier (fsNone … fsEngraved) or ordinal (0 … 5).
 Vekbase::TFrameStyle ParseStyle(const std::string& text) {
@@ -214,7 +201,7 @@ VEKTOOL_COMMAND(mark, 64) {
   cmd->add_option("--pen", a->pen, "pen colour (decimal, 0x hexadecimal or a name like clRed)");
   cmd->add_option("--brush", a->brush, "brush colour");
   cmd->callback([a] {
-    TColor pen = ParseColor(a->pen, "pen"), brush = ParseColor(a->brush, "brush");
+    TColor pen = ParseColorArg(a->pen, "pen"), brush = ParseColorArg(a->brush, "brush");
     auto bmp = WhiteBitmap(a->size);
     TCanvas& c = *bmp->Canvas();
     c.Pen().SetColor(pen);
