@@ -43,11 +43,11 @@ HANDLE Inheritable(const std::string& path, bool write) {
 }
 
 // Starts the program directly (no command interpreter in between, which would cost a second
-// process start and read '%' and '^' in the arguments) and waits for it.
-int Run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-        const std::string& out, const std::string& err) {
-  std::string cmd = QuoteArg(program);
-  for (const std::string& a : args) cmd.append(" ").append(QuoteArg(a));
+// process start and read '%' and '^' in the arguments) and waits for it. -1 when it could not be
+// started.
+int RunOnce(const std::string& cmdline, const std::string& in, const std::string& out,
+            const std::string& err) {
+  std::string cmd = cmdline;
   HANDLE h[3] = {Inheritable(in, false), Inheritable(out, true), Inheritable(err, true)};
   int code = -1;
   if (h[0] != INVALID_HANDLE_VALUE && h[1] != INVALID_HANDLE_VALUE && h[2] != INVALID_HANDLE_VALUE) {
@@ -69,6 +69,30 @@ int Run(const std::string& program, const std::vector<std::string>& args, const 
   for (HANDLE x : h)
     if (x != INVALID_HANDLE_VALUE) CloseHandle(x);
   return code;
+}
+
+// Under an emulator a process start now and then fails for a moment: try a few times before
+// reporting the failure in the program's standard error.
+int Run(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+        const std::string& out, const std::string& err) {
+  std::string cmd = QuoteArg(program);
+  for (const std::string& a : args) cmd.append(" ").append(QuoteArg(a));
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    int code = RunOnce(cmd, in, out, err);
+    if (code != -1) return code;
+    DWORD why = GetLastError();
+    Sleep(200);
+    if (attempt == 4) {
+      HANDLE e = Inheritable(err, true);
+      std::string text = "could not start " + program + " (error " + std::to_string(why) + ")";
+      DWORD n = 0;
+      if (e != INVALID_HANDLE_VALUE) {
+        WriteFile(e, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+        CloseHandle(e);
+      }
+    }
+  }
+  return -1;
 }
 
 #else
