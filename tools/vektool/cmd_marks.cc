@@ -147,6 +147,15 @@ void PrintMarks(const std::string& path) {
   }
 }
 
+// A job whose only argument is the file it writes.
+void AddPictureJob(CLI::App& app, const char* name, const char* description, const char* what,
+                   void (*job)(const std::string& path)) {
+  auto* cmd = app.add_subcommand(name, description);
+  auto out = std::make_shared<std::string>();
+  AddOutput(cmd, *out, what);
+  cmd->callback([out, job] { job(*out); });
+}
+
 }  // namespace
 
 VEKTOOL_COMMAND(marks, 60) {
@@ -161,26 +170,18 @@ VEKTOOL_COMMAND(marks, 60) {
 }
 
 VEKTOOL_COMMAND(frames, 61) {
-  auto* cmd = app.add_subcommand("frames", "Draw the six frame styles");
-  auto out = std::make_shared<std::string>();
-  AddOutput(cmd, *out, "picture file to write");
-  cmd->callback([out] { WriteFrames(*out); });
+  AddPictureJob(app, "frames", "Draw the six frame styles", "picture file to write", WriteFrames);
 }
 
 VEKTOOL_COMMAND(icons, 62) {
-  auto* cmd = app.add_subcommand("icons", "Draw the six palette images (actual size and "
-                                          "magnified four times)");
-  auto out = std::make_shared<std::string>();
-  AddOutput(cmd, *out, "picture file to write");
-  cmd->callback([out] { WriteIcons(*out); });
+  AddPictureJob(app, "icons", "Draw the six palette images (actual size and magnified four times)",
+                "picture file to write", WriteIcons);
 }
 
 VEKTOOL_COMMAND(print_marks, 63) {
-  auto* cmd = app.add_subcommand("print-marks", "Print the marks through the printer (a PDF "
-                                                "file at 300 pixels per inch)");
-  auto out = std::make_shared<std::string>();
-  AddOutput(cmd, *out, "PDF file to write");
-  cmd->callback([out] { PrintMarks(*out); });
+  AddPictureJob(app, "print-marks",
+                "Print the marks through the printer (a PDF file at 300 pixels per inch)",
+                "PDF file to write", PrintMarks);
 }
 
 VEKTOOL_COMMAND(mark, 64) {

@@ -79,24 +79,27 @@ bool SetOemCodePage(int32_t code_page) {
   return true;
 }
 
+namespace {
+// Runs a system conversion over `n` bytes, in pieces the API's 32-bit count can take.
+void InPieces(BOOL(WINAPI* convert)(LPCSTR, LPSTR, DWORD), const char* src, char* dst, size_t n) {
+  while (n > 0) {
+    DWORD part = n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(n);
+    convert(src, dst, part);
+    src += part, dst += part, n -= part;
+  }
+}
+}  // namespace
+
 void CharToOemBuff(const char* src, char* dst, size_t n) {
   int32_t cp = g_code_page.load();
   if (cp != 0) return Apply(TablesFor(cp).to_oem, src, dst, n);
-  while (n > 0) {
-    DWORD part = n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(n);
-    CharToOemBuffA(src, dst, part);
-    src += part, dst += part, n -= part;
-  }
+  InPieces(CharToOemBuffA, src, dst, n);
 }
 
 void OemToCharBuff(const char* src, char* dst, size_t n) {
   int32_t cp = g_code_page.load();
   if (cp != 0) return Apply(TablesFor(cp).to_ansi, src, dst, n);
-  while (n > 0) {
-    DWORD part = n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(n);
-    OemToCharBuffA(src, dst, part);
-    src += part, dst += part, n -= part;
-  }
+  InPieces(OemToCharBuffA, src, dst, n);
 }
 
 #else  // POSIX: tables built with iconv
