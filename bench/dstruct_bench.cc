@@ -81,11 +81,13 @@ void BM_CRC16ofBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_CRC16ofBuffer)->Unit(benchmark::kMillisecond);
 
-// ASCII85 through memory streams, 256 MiB of random bytes in, about 320 MiB of text out.
+// ASCII85 through memory streams, 256 MiB of random bytes in, about 320 MiB of text out; the
+// peer is BM_Memcpy of the same bytes.
 void BM_EncodeASCII85(benchmark::State& state) {
   const auto& d = RandomData();
   vek::platform::TMemoryStream in, out;
   in.WriteBuffer(d.data(), static_cast<int32_t>(d.size()));
+  Dstruct::EncodeASCII85(in, out);  // the output stream grows once, outside the timing
   for (auto _ : state) {
     in.SetPosition(0);
     out.SetPosition(0);
@@ -101,6 +103,8 @@ void BM_DecodeASCII85(benchmark::State& state) {
   raw.WriteBuffer(d.data(), static_cast<int32_t>(d.size()));
   raw.SetPosition(0);
   Dstruct::EncodeASCII85(raw, text);
+  text.SetPosition(0);
+  Dstruct::DecodeASCII85(text, out);  // as for the encoder
   for (auto _ : state) {
     text.SetPosition(0);
     out.SetPosition(0);
