@@ -35,6 +35,10 @@ class XMLSource {
   // Appends the bytes up to and including the next `c` to `out`. False when the end came first
   // (then everything up to the end was appended).
   virtual bool CollectThrough(char c, std::string& out);
+  // The bytes up to and including the next `c`: a view of the source's own buffer when they
+  // are all in it (valid until the next operation), else collected into `scratch`, cleared
+  // first (then without `c` when the end came first).
+  virtual std::string_view TakeThrough(char c, std::string& scratch);
   // Reads the next line: the bytes up to the next LF, which is consumed and not returned
   // (a CR before it is returned; callers decide what to drop). The last line may lack its LF.
   // Returns false, with `line` empty, when the source was already at its end.
@@ -51,7 +55,7 @@ class XMLSource {
  private:
   friend int32_t ScanXMLElement(XMLSource&, std::span<const std::string_view>, std::string&,
                                 std::string&);
-  std::string tag_;  // scratch of the scanner, kept to spare an allocation per element
+  std::string tag_, body_;  // scratch of the scanner, kept to spare allocations
 };
 
 // The bytes of a string (the caller keeps them alive).
@@ -85,17 +89,33 @@ class XMLStreamSource : public XMLSource {
   std::vector<char> buffer_;
 };
 
-// A text file open for reading, taken one character at a time through its own buffer, so
-// that the file is left exactly behind the last byte the scanner consumed.
+// A text file open for reading, searched a window of its buffer at a time. After every
+// operation the file stands exactly behind the last byte the scanner consumed, so the caller
+// may read it in between (the source then goes on from where the file stands).
 class XMLTextFileSource : public XMLSource {
  public:
   explicit XMLTextFileSource(vek::platform::TextFile& file) : file_(file) {}
-  bool AtEnd() override { return file_.AtEnd(); }
+  bool AtEnd() override;
   bool SkipPast(char c) override;
   bool CollectThrough(char c, std::string& out) override;
+  std::string_view TakeThrough(char c, std::string& scratch) override;
+
+ protected:
+  bool Refill() override;
 
  private:
+  // Drops the window when the file was read by others since the last call.
+  void Follow() {
+    if (cur_ != end_ && file_.Window().data() != cur_) cur_ = end_ = synced_ = nullptr;
+  }
+  // Hands the bytes consumed since the last call back to the file's own position.
+  void Sync() {
+    file_.Consume(static_cast<size_t>(cur_ - synced_));
+    synced_ = cur_;
+  }
+
   vek::platform::TextFile& file_;
+  const char* synced_ = nullptr;  // the file's position within the present window
 };
 
 // Index of `name` in `tags`, comparing without regard to the case of A–Z. The last entry of

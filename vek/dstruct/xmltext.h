@@ -12,6 +12,8 @@ namespace Dstruct {
 
 // `s` without its leading and trailing spaces (code 32 only; tabs and other bytes stay).
 std::string TrimBlanks(std::string_view s);
+// The same as a view of `s`.
+std::string_view TrimBlanksView(std::string_view s);
 
 // The 1-based position in `text` of the `n`-th occurrence of `pattern` at or after position
 // `start` (below 1 counts as 1). Occurrences do not overlap: each search goes on behind the end

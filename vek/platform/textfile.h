@@ -49,6 +49,14 @@ class TextFile {
   }
   // Whether the end of a file open for input has been reached.
   bool AtEnd() { return FCur == FEnd && !Refill(); }
+  // The unread bytes of a file open for input that are at hand, read in when none are (empty
+  // at the end of the file); Consume(n) takes the first n of them. Readers that look for a
+  // byte take a block a call this way instead of a character a call.
+  std::string_view Window() {
+    if (FCur == FEnd) Refill();
+    return {reinterpret_cast<const char*>(FCur), static_cast<size_t>(FEnd - FCur)};
+  }
+  void Consume(size_t n) { FCur += n; }
 
  private:
   friend void AssignFile(TextFile&, const std::string&);
