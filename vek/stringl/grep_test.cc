@@ -11,8 +11,8 @@
 #include "vek/platform/registry.h"
 #include "vek/platform/textform.h"
 #include "vek/stringl/errors.h"
-#include "vek/stringl/grep_oracle.h"
 #include "vek/stringl/register.h"
+#include "vek/testing/grep_oracle.h"
 #include "vek/testing/tempdir.h"
 
 namespace Stringl {
@@ -447,7 +447,7 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
       for (int i = len(rng); i > 0; --i) subject += kSubjectPieces[piece(rng)];
       int32_t start = std::uniform_int_distribution<int>(-1, static_cast<int>(subject.size()) + 2)(rng);
       g.SetSearchStartPos(start);
-      Stringl::testing::OracleResult want = Stringl::testing::GrepOracle(g).Run(subject);
+      vek::testing::OracleResult want = vek::testing::GrepOracle(g).Run(subject);
       int32_t position = -99;
       bool found = g.MatchString(subject, position);
       SCOPED_TRACE("pattern '" + g.RegExp() + "' subject '" + subject + "' start " +
@@ -479,7 +479,7 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
     g.SetRegExp(pattern);
     std::string subject;
     while (subject.size() < 90) subject += kSubjectPieces[piece(rng)];
-    Stringl::testing::OracleResult want = Stringl::testing::GrepOracle(g).Run(subject);
+    vek::testing::OracleResult want = vek::testing::GrepOracle(g).Run(subject);
     SCOPED_TRACE("pattern '" + pattern + "' subject '" + subject + "'");
     ASSERT_EQ(g.MatchString(subject), want.found);
     ASSERT_EQ(g.MatchStart(), want.match_start);
