@@ -49,9 +49,26 @@ inline size_t FindChar(std::string_view s, char c) {
 
 }  // namespace
 
+class XMLSource::Visit {
+ public:
+  explicit Visit(XMLSource& src) : src_(src) { src_.Enter(); }
+  ~Visit() { src_.Leave(); }
+  Visit(const Visit&) = delete;
+  Visit& operator=(const Visit&) = delete;
+
+ private:
+  XMLSource& src_;
+};
+
+bool XMLSource::AtEnd() {
+  Visit visit(*this);
+  return Empty();
+}
+
 bool XMLSource::ReadLine(std::string& line) {
+  Visit visit(*this);
   line.clear();
-  if (AtEnd()) return false;
+  if (Empty()) return false;
   if (CollectThrough('\n', line)) line.pop_back();  // else the last line, without its LF
   return true;
 }
@@ -138,34 +155,8 @@ bool XMLStreamSource::Refill() {
   return true;
 }
 
-bool XMLTextFileSource::AtEnd() {
-  Follow();
-  return XMLSource::AtEnd();
-}
-
-bool XMLTextFileSource::SkipPast(char c) {
-  Follow();
-  const bool found = XMLSource::SkipPast(c);
-  Sync();
-  return found;
-}
-
-bool XMLTextFileSource::CollectThrough(char c, std::string& out) {
-  Follow();
-  const bool found = XMLSource::CollectThrough(c, out);
-  Sync();
-  return found;
-}
-
-std::string_view XMLTextFileSource::TakeThrough(char c, std::string& scratch) {
-  Follow();
-  const std::string_view taken = XMLSource::TakeThrough(c, scratch);
-  Sync();
-  return taken;
-}
-
 bool XMLTextFileSource::Refill() {
-  Sync();  // the whole window was consumed
+  Leave();  // the whole window was consumed
   const std::string_view window = file_.Window();
   if (window.empty()) return false;
   synced_ = cur_ = window.data();
@@ -190,6 +181,7 @@ int32_t ScanXMLElement(XMLSource& src, std::span<const std::string_view> tags,
   attributes.clear();
   content.clear();
   const int32_t unknown = static_cast<int32_t>(tags.size()) - 1;
+  XMLSource::Visit visit(src);
   if (!src.SkipPast('<')) return unknown;
   // The tag text is looked at in place where the source holds it whole; it is done with
   // before the content is taken, which may move the source's buffer.
