@@ -37,8 +37,9 @@ inline const char* FindByte(const char* from, const char* to, char c) {
 
 // The position of the first `a` followed by `b` in s, or npos.
 inline size_t FindPair(std::string_view s, char a, char b) {
-  for (size_t i = 0; i + 1 < s.size(); ++i)
-    if (s[i] == a && s[i + 1] == b) return i;
+  const char* const end = s.data() + s.size();
+  for (const char* p = s.data(); (p = FindByte(p, end, a)) != nullptr; ++p)
+    if (p + 1 < end && p[1] == b) return static_cast<size_t>(p - s.data());
   return std::string_view::npos;
 }
 
