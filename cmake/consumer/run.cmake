@@ -100,10 +100,7 @@ elseif(MODE STREQUAL "static")
       -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_C_COMPILER=${CC} -DCMAKE_BUILD_TYPE=Release
       "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_C_FLAGS=${C_FLAGS}"
       "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" ${launcher}
-      -DBUILD_SHARED_LIBS=OFF -DVEKBASE_BUILD_TESTS=OFF -DVEKBASE_BUILD_TOOL=OFF
-      # A static program links GTK's whole static closure, whose development files (libsystemd
-      # among them) a build machine rarely has; the dialog is not what this test is about.
-      -DVEKBASE_WITH_GTK=OFF)
+      -DBUILD_SHARED_LIBS=OFF -DVEKBASE_BUILD_TESTS=OFF -DVEKBASE_BUILD_TOOL=OFF)
   run(${CMAKE_COMMAND} --build ${scratch}/build)
   run(${CMAKE_COMMAND} --install ${scratch}/build --prefix ${prefix})
   check_consumer(${prefix} TRUE)
