@@ -17,6 +17,7 @@
 #include "vek/streams/extract.h"
 #include "vek/streams/primitives.h"
 #include "vek/streams/replace.h"
+#include "vek/streams/search.h"
 #include "vek/streams/tags.h"
 #include "vek/stringl/basic.h"
 #include "vek/stringl/grep.h"
