@@ -91,8 +91,8 @@ void TStringArray::EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sin
     heads[static_cast<size_t>(c)] += "\" iy=\"";
   }
   constexpr std::string_view kTail = "</cell>\r\n";
-  // The longest line: the longest head, 11 characters of row and "\">", 255 of text, the tail.
-  const size_t longest = heads.back().size() + 11 + 255 + kTail.size();
+  // The longest line: the longest head, 12 characters of row and "\">", 255 of text, the tail.
+  const size_t longest = heads.back().size() + 12 + 255 + kTail.size();
   // Rows go out in tiles: the handles of a tile are gathered column by column (neighbouring
   // rows of a column lie side by side), and each cell's text is fetched ahead of its turn.
   constexpr int32_t kTile = 16;

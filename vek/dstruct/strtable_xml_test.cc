@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -82,6 +84,29 @@ TEST(TStringArrayXML, ARoundTripGivesAnExactCopyInLogicalOrder) {
   EXPECT_EQ(copy.NrRows(), 40);
   EXPECT_EQ(Cells(copy), Cells(t));
   for (int32_t r = 1; r <= 40; ++r) EXPECT_EQ(copy.GetSortOrder(r), r);
+}
+
+TEST(TStringArrayXML, ABlockOfManyMegabytesComesBackWhole) {
+  // Written and read in pieces of about a megabyte (and in the file's read windows): a line
+  // lost, doubled or cut where a piece ends shows as a wrong cell. Row and column numbers of
+  // several digits, texts of every length up to the longest.
+  TStringArray t(60, 600, 100);
+  for (int32_t r = 1; r <= 600; ++r)
+    for (int32_t c = 0; c <= 60; ++c)
+      t.SetString(c, r, std::string(static_cast<size_t>((r * 61 + c) % 256), static_cast<char>('a' + c % 26)));
+  vek::testing::TempDir dir;
+  t.SaveAsXMLFile(dir.File("big.xml"), "big");
+  const std::string bytes = t.XMLBlock(true, "big");
+  EXPECT_EQ(bytes.size(), std::filesystem::file_size(dir.File("big.xml")));
+  // One line per non-empty cell beside the seven others, each ended by CR LF.
+  size_t cells = 0, lines = 0;
+  for (const std::string& cell : Cells(t)) cells += !cell.empty();
+  for (size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  EXPECT_EQ(lines, cells + 7);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), static_cast<std::ptrdiff_t>(lines));
+  TStringArray copy(1, 1, 1);
+  ASSERT_TRUE(copy.LoadFromXMLFile(dir.File("big.xml"), "big"));
+  EXPECT_EQ(Cells(copy), Cells(t));
 }
 
 TEST(TStringArrayXML, SeveralBlocksInOneFile) {
