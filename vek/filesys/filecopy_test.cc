@@ -161,7 +161,7 @@ TEST(FileCopyFeedBk, DestinationModesFollowTheHostPolicy) {
       {"nor with attributes", rw, ro, true, kCopyDestNotCreated, false, ro, false},
   };
   TempDir t;
-  const perms umask = Umask(t);
+  [[maybe_unused]] const perms umask = Umask(t);
   int n = 0;
   for (const Case& c : cases) {
     std::string src = t.Write("src" + std::to_string(n), "new bytes");

@@ -1,10 +1,10 @@
 // The file primitives of files.h on Windows.
 #ifdef _WIN32
 
-#include <windows.h>
-
 #include "vek/platform/files.h"
-#undef DeleteFile
+
+#include <windows.h>
+#undef DeleteFile  // the macro would rename the library's DeleteFile
 
 #include "vek/platform/paths.h"
 
@@ -70,8 +70,17 @@ THandle FileCreate(const std::string& FileName) {
                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// CREATE_ALWAYS refuses a read-only file for every user, which is the policy of a copy.
-THandle FileCreateForCopy(const std::string& FileName, THandle) { return FileCreate(FileName); }
+THandle FileCreateForCopy(const std::string& FileName, THandle) {
+  // CREATE_ALWAYS refuses a read-only file itself; asked first all the same, so that the
+  // policy holds where the file system underneath would let the process write (Wine as root).
+  DWORD a = GetFileAttributesA(NativePath(FileName).c_str());
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) &&
+      !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return kInvalidHandle;
+  }
+  return FileCreate(FileName);
+}
 
 THandle FileCreateNew(const std::string& FileName) {
   return T(CreateFileA(NativePath(FileName).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
