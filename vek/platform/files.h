@@ -48,6 +48,7 @@ inline constexpr bool kHasShareModes = false;
 THandle FileOpen(const std::string& FileName, uint16_t Mode, int* Error = nullptr);
 // Closes a handle (kInvalidHandle is ignored).
 void FileClose(THandle Handle);
+
 // Opens an existing file with an access mode and, on Windows, a share mode (fmOpenRead,
 // fmShareDenyWrite …). On POSIX it takes no lock and never blocks on a pipe or device, and a
 // directory opens but cannot be read.

@@ -1,6 +1,8 @@
 // The file primitives of files.h on POSIX hosts.
 #ifndef _WIN32
 
+#include "vek/platform/files.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "vek/platform/files.h"
 #include "vek/platform/paths.h"
 
 namespace vek::platform {
