@@ -1,6 +1,6 @@
 # The platform libraries the host layer links. On Windows the host layer talks to the
-# Windows API alone; on Linux it uses iconv (glibc), libpng, FreeType, fontconfig, cairo and,
-# optionally, GTK 3.
+# Windows API alone; on Linux it uses iconv (glibc), libpng, FreeType, fontconfig and cairo.
+# GTK 3 is not linked: the save dialog loads it when it is first shown.
 find_package(Threads REQUIRED)
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
@@ -8,9 +8,6 @@ if(NOT WIN32)
   pkg_check_modules(VEK_FREETYPE REQUIRED freetype2)
   pkg_check_modules(VEK_FONTCONFIG REQUIRED fontconfig)
   pkg_check_modules(VEK_CAIRO REQUIRED cairo)
-  if(VEKBASE_WITH_GTK)
-    pkg_check_modules(VEK_GTK gtk+-3.0)
-  endif()
 endif()
 
 function(vek_link_platform target)
@@ -24,10 +21,8 @@ function(vek_link_platform target)
       ${VEK_FONTCONFIG_LINK_LIBRARIES} ${VEK_CAIRO_LINK_LIBRARIES})
     set(incs ${VEK_PNG_INCLUDE_DIRS} ${VEK_FREETYPE_INCLUDE_DIRS}
       ${VEK_FONTCONFIG_INCLUDE_DIRS} ${VEK_CAIRO_INCLUDE_DIRS})
-    if(VEK_GTK_FOUND)
-      list(APPEND libs ${VEK_GTK_LINK_LIBRARIES})
-      list(APPEND incs ${VEK_GTK_INCLUDE_DIRS})
-      target_compile_definitions(${target} PRIVATE VEK_HAVE_GTK=1)
+    if(NOT VEKBASE_WITH_GTK)
+      target_compile_definitions(${target} PRIVATE VEK_WITHOUT_GTK=1)
     endif()
     target_link_libraries(${target} PRIVATE ${libs} ${CMAKE_DL_LIBS})
     target_include_directories(${target} SYSTEM PRIVATE ${incs})
