@@ -1,4 +1,4 @@
-#include "vek/platform/font.h"
+#include "vek/platform/fontface.h"
 
 #include <cmath>
 #include <map>
