@@ -1,7 +1,8 @@
 # The platform libraries the host layer links. On Windows the host layer talks to the
-# Windows API alone; on Linux it links iconv (glibc), libpng, FreeType and fontconfig. Cairo
-# (only its headers are needed) and GTK 3 are not linked: the printer loads cairo when a job
-# starts, and the save dialog loads GTK when it is first shown.
+# Windows API alone; on Linux it links iconv (glibc) and libpng. FreeType, fontconfig and cairo
+# (only their headers are needed) and GTK 3 are not linked: canvas text loads the first two
+# when it first draws, the printer loads cairo when a job starts, and the save dialog loads
+# GTK when it is first shown (vek/platform/dynlib.h).
 find_package(Threads REQUIRED)
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
@@ -18,8 +19,7 @@ function(vek_link_platform target)
   else()
     # Plain paths rather than imported targets, so that a static build's export set
     # carries them without naming targets a consumer does not have.
-    set(libs ${VEK_PNG_LINK_LIBRARIES} ${VEK_FREETYPE_LINK_LIBRARIES}
-      ${VEK_FONTCONFIG_LINK_LIBRARIES})
+    set(libs ${VEK_PNG_LINK_LIBRARIES})
     set(incs ${VEK_PNG_INCLUDE_DIRS} ${VEK_FREETYPE_INCLUDE_DIRS}
       ${VEK_FONTCONFIG_INCLUDE_DIRS} ${VEK_CAIRO_INCLUDE_DIRS})
     if(NOT VEKBASE_WITH_GTK)

@@ -4,13 +4,12 @@
 // dialog fails at once with CDERR_DIALOGFAILURE.
 #ifndef _WIN32
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <mutex>
 
 #include "vek/platform/dialogs.h"
 #include "vek/platform/dialogs_host.h"
+#include "vek/platform/dynlib.h"
 #include "vek/platform/paths.h"
 
 namespace vek::platform {
@@ -67,43 +66,39 @@ struct GtkApi {
   void (*free)(void*);
 };
 
-template <class F>
-bool Bind(void* lib, const char* name, F& slot) {
-  void* sym = dlsym(lib, name);
-  slot = reinterpret_cast<F>(sym);
-  return sym != nullptr;
-}
-
 bool BindAll(void* lib, GtkApi& g) {
-  return Bind(lib, "gtk_init_check", g.init_check) &&
-         Bind(lib, "gtk_events_pending", g.events_pending) &&
-         Bind(lib, "gtk_main_iteration", g.main_iteration) &&
-         Bind(lib, "gtk_file_chooser_dialog_new", g.file_chooser_dialog_new) &&
-         Bind(lib, "gtk_file_chooser_set_do_overwrite_confirmation",
-              g.set_do_overwrite_confirmation) &&
-         Bind(lib, "gtk_file_chooser_set_local_only", g.set_local_only) &&
-         Bind(lib, "gtk_file_filter_new", g.file_filter_new) &&
-         Bind(lib, "gtk_file_filter_set_name", g.file_filter_set_name) &&
-         Bind(lib, "gtk_file_filter_add_pattern", g.file_filter_add_pattern) &&
-         Bind(lib, "gtk_file_filter_get_name", g.file_filter_get_name) &&
-         Bind(lib, "gtk_file_filter_to_gvariant", g.file_filter_to_gvariant) &&
-         Bind(lib, "gtk_file_chooser_add_filter", g.add_filter) &&
-         Bind(lib, "gtk_file_chooser_list_filters", g.list_filters) &&
-         Bind(lib, "gtk_file_chooser_set_current_folder", g.set_current_folder) &&
-         Bind(lib, "gtk_file_chooser_get_current_folder", g.get_current_folder) &&
-         Bind(lib, "gtk_file_chooser_set_current_name", g.set_current_name) &&
-         Bind(lib, "gtk_file_chooser_get_current_name", g.get_current_name) &&
-         Bind(lib, "gtk_file_chooser_get_filename", g.get_filename) &&
-         Bind(lib, "gtk_window_get_title", g.window_get_title) &&
-         Bind(lib, "gtk_dialog_run", g.dialog_run) &&
-         Bind(lib, "gtk_widget_destroy", g.widget_destroy) &&
-         Bind(lib, "g_signal_connect_data", g.signal_connect_data) &&
-         Bind(lib, "g_timeout_add", g.timeout_add) &&
-         Bind(lib, "g_variant_get_child_value", g.variant_get_child_value) &&
-         Bind(lib, "g_variant_n_children", g.variant_n_children) &&
-         Bind(lib, "g_variant_get_child", g.variant_get_child) &&
-         Bind(lib, "g_variant_unref", g.variant_unref) &&
-         Bind(lib, "g_slist_free", g.slist_free) && Bind(lib, "g_free", g.free);
+  bool ok = true;
+  auto bind = [&](const char* name, auto& slot) { ok = BindFunction(lib, name, slot) && ok; };
+  bind("gtk_init_check", g.init_check);
+  bind("gtk_events_pending", g.events_pending);
+  bind("gtk_main_iteration", g.main_iteration);
+  bind("gtk_file_chooser_dialog_new", g.file_chooser_dialog_new);
+  bind("gtk_file_chooser_set_do_overwrite_confirmation", g.set_do_overwrite_confirmation);
+  bind("gtk_file_chooser_set_local_only", g.set_local_only);
+  bind("gtk_file_filter_new", g.file_filter_new);
+  bind("gtk_file_filter_set_name", g.file_filter_set_name);
+  bind("gtk_file_filter_add_pattern", g.file_filter_add_pattern);
+  bind("gtk_file_filter_get_name", g.file_filter_get_name);
+  bind("gtk_file_filter_to_gvariant", g.file_filter_to_gvariant);
+  bind("gtk_file_chooser_add_filter", g.add_filter);
+  bind("gtk_file_chooser_list_filters", g.list_filters);
+  bind("gtk_file_chooser_set_current_folder", g.set_current_folder);
+  bind("gtk_file_chooser_get_current_folder", g.get_current_folder);
+  bind("gtk_file_chooser_set_current_name", g.set_current_name);
+  bind("gtk_file_chooser_get_current_name", g.get_current_name);
+  bind("gtk_file_chooser_get_filename", g.get_filename);
+  bind("gtk_window_get_title", g.window_get_title);
+  bind("gtk_dialog_run", g.dialog_run);
+  bind("gtk_widget_destroy", g.widget_destroy);
+  bind("g_signal_connect_data", g.signal_connect_data);
+  bind("g_timeout_add", g.timeout_add);
+  bind("g_variant_get_child_value", g.variant_get_child_value);
+  bind("g_variant_n_children", g.variant_n_children);
+  bind("g_variant_get_child", g.variant_get_child);
+  bind("g_variant_unref", g.variant_unref);
+  bind("g_slist_free", g.slist_free);
+  bind("g_free", g.free);
+  return ok;
 }
 
 #ifdef VEK_WITHOUT_GTK
@@ -112,36 +107,9 @@ constexpr const char* kGtkLibrary = "";  // built without the file chooser
 constexpr const char* kGtkLibrary = "libgtk-3.so.0";
 #endif
 
-// The library named for the dialog, and what loading it gave. A library that loaded stays
-// loaded: GTK cannot be unloaded from a process.
-struct Loader {
-  std::mutex lock;
-  std::string name = kGtkLibrary;
-  bool tried = false;
-  bool loaded = false;
-  bool initialised = false;
-  GtkApi api{};
-};
-
-Loader& TheLoader() {
-  static Loader loader;
-  return loader;
-}
-
-// GTK's functions, loaded on the first call (and again after SetDialogLibrary); nullptr when
-// the library or one of the functions is missing.
-const GtkApi* Gtk() {
-  Loader& l = TheLoader();
-  std::lock_guard<std::mutex> guard(l.lock);
-  if (!l.tried) {
-    l.tried = true;
-    void* lib = l.name.empty() ? nullptr : dlopen(l.name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    GtkApi api{};
-    l.loaded = lib != nullptr && BindAll(lib, api);
-    if (l.loaded) l.api = api;
-    else if (lib != nullptr) dlclose(lib);
-  }
-  return l.loaded ? &l.api : nullptr;
+TRuntimeLibrary<GtkApi>& Library() {
+  static TRuntimeLibrary<GtkApi> gtk(kGtkLibrary, BindAll);
+  return gtk;
 }
 
 bool HasDisplay() {
@@ -150,15 +118,17 @@ bool HasDisplay() {
   return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0');
 }
 
-// GTK started on a display; a failed start is tried again, since a display may appear later.
+// GTK's functions, once GTK has started on a display; nullptr without the library or a
+// display. A failed start is tried again, since a display may appear later.
 const GtkApi* GtkReady() {
+  static std::mutex lock;
+  static bool started = false;
   if (!HasDisplay()) return nullptr;
-  const GtkApi* g = Gtk();
+  const GtkApi* g = Library().Functions();
   if (g == nullptr) return nullptr;
-  Loader& l = TheLoader();
-  std::lock_guard<std::mutex> guard(l.lock);
-  if (!l.initialised) l.initialised = g->init_check(nullptr, nullptr) != 0;
-  return l.initialised ? g : nullptr;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!started) started = g->init_check(nullptr, nullptr) != 0;
+  return started ? g : nullptr;
 }
 
 void Pump(const GtkApi& g) {
@@ -184,7 +154,7 @@ std::string FilterPatterns(const GtkApi& g, Obj* filter) {
 
 // Reports the dialog once it has settled (the chooser loads its folder after it appears).
 int ReportShown(void* widget) {
-  const GtkApi* g = &TheLoader().api;
+  const GtkApi* g = Library().Functions();
   if (!ShownHook()) return kSourceRemove;
   TDialogShown s;
   if (const char* t = g->window_get_title(widget)) s.Title = t;
@@ -208,7 +178,7 @@ int ReportShown(void* widget) {
 }
 
 void OnMap(Obj* widget, void*) {
-  if (ShownHook()) TheLoader().api.timeout_add(150, ReportShown, widget);
+  if (ShownHook()) Library().Functions()->timeout_add(150, ReportShown, widget);
 }
 
 // Adds a filter of each description and its ';'-separated masks (blanks around a mask go).
@@ -232,10 +202,7 @@ void AddFilters(const GtkApi& g, Obj* chooser, const std::string& filter) {
 }  // namespace
 
 void SetDialogLibrary(const std::string& Name) {
-  Loader& l = TheLoader();
-  std::lock_guard<std::mutex> guard(l.lock);
-  l.name = Name.empty() ? kGtkLibrary : Name;
-  l.tried = false;
+  Library().Rename(Name.empty() ? kGtkLibrary : Name);
 }
 
 bool TSaveDialog::Execute() {

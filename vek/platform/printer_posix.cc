@@ -3,14 +3,12 @@
 // X libraries cairo brings).
 #ifndef _WIN32
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "vek/platform/bitmap.h"
 #include "vek/platform/canvas.h"
+#include "vek/platform/dynlib.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/printer.h"
 
@@ -22,43 +20,19 @@ namespace {
 
 constexpr const char* kCairoLibrary = "libcairo.so.2";
 
-// The functions of cairo the printer calls, typed from cairo's own declarations.
-struct CairoApi {
-#define VEK_CAIRO_FUNCTIONS(X)                                                                \
-  X(pdf_surface_create) X(pdf_surface_set_metadata) X(surface_status) X(surface_destroy)      \
-  X(surface_finish) X(surface_flush) X(surface_mark_dirty) X(image_surface_create)            \
-  X(image_surface_get_data) X(image_surface_get_stride) X(create) X(destroy) X(status)        \
-  X(scale) X(set_source_surface) X(get_source) X(pattern_set_filter) X(paint) X(show_page)
-#define VEK_CAIRO_SLOT(name) decltype(&cairo_##name) name = nullptr;
-  VEK_CAIRO_FUNCTIONS(VEK_CAIRO_SLOT)
-#undef VEK_CAIRO_SLOT
-};
+// The functions of cairo the printer calls.
+#define VEK_CAIRO_FUNCTIONS(X, P)                                                            \
+  X(P, pdf_surface_create) X(P, pdf_surface_set_metadata) X(P, surface_status)               \
+  X(P, surface_destroy) X(P, surface_finish) X(P, surface_flush) X(P, surface_mark_dirty)    \
+  X(P, image_surface_create) X(P, image_surface_get_data) X(P, image_surface_get_stride)     \
+  X(P, create) X(P, destroy) X(P, status) X(P, scale) X(P, set_source_surface)               \
+  X(P, get_source) X(P, pattern_set_filter) X(P, paint) X(P, show_page)
+VEK_RUNTIME_API(CairoApi, cairo_, VEK_CAIRO_FUNCTIONS);
 
-bool BindAll(void* lib, CairoApi& c) {
-  bool ok = true;
-#define VEK_CAIRO_BIND(name)                                                        \
-  c.name = reinterpret_cast<decltype(c.name)>(dlsym(lib, "cairo_" #name));          \
-  ok = ok && c.name != nullptr;
-  VEK_CAIRO_FUNCTIONS(VEK_CAIRO_BIND)
-#undef VEK_CAIRO_BIND
-  return ok;
-}
-
-// Cairo's functions, loaded once under a lock; nullptr when the library cannot be loaded.
+// Cairo's functions, loaded by the first job; nullptr when the library cannot be loaded.
 const CairoApi* Cairo() {
-  static std::mutex lock;
-  static bool tried = false;
-  static const CairoApi* loaded = nullptr;
-  static CairoApi api;
-  std::lock_guard<std::mutex> guard(lock);
-  if (!tried) {
-    tried = true;
-    if (void* lib = dlopen(kCairoLibrary, RTLD_NOW | RTLD_LOCAL)) {
-      if (BindAll(lib, api)) loaded = &api;
-      else dlclose(lib);
-    }
-  }
-  return loaded;
+  static TRuntimeLibrary<CairoApi> cairo(kCairoLibrary, CairoApi::Bind);
+  return cairo.Functions();
 }
 
 cairo_surface_t* Pdf(void* output) { return static_cast<cairo_surface_t*>(output); }
@@ -100,7 +74,8 @@ void TPrinter::EmitPage() {
   unsigned char* data = c->image_surface_get_data(img);
   const int stride = c->image_surface_get_stride(img);
   for (int32_t y = 0; y < h; ++y)
-    std::memcpy(data + static_cast<size_t>(y) * stride, FPage->ScanLine(y), static_cast<size_t>(w) * 4);
+    std::memcpy(data + static_cast<size_t>(y) * stride, FPage->ScanLine(y),
+                static_cast<size_t>(w) * 4);
   c->surface_mark_dirty(img);
   cairo_t* cr = c->create(Pdf(Output()));
   c->scale(cr, 72.0 / FResolution, 72.0 / FResolution);
