@@ -17,9 +17,12 @@
 #include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 
-// The GTK dialog's font configuration keeps its caches until the process ends; the leak
+// The GTK dialog's font configuration keeps its caches until the process ends, and GLib's
+// start-up tables, made when the dialog loads GTK, live as long as the process too; the leak
 // checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libglib-2.0.so\n";
+}
 
 namespace {
 
