@@ -143,7 +143,9 @@ bool DecimalTo(std::string_view text, F& value, bool& out_of_range) {
   else
     value = strtold_l(buf.c_str(), &end, c_locale);
 #endif
-  out_of_range = errno == ERANGE;
+  // The C library reports ERANGE for a subnormal result too, which it has still rounded to the
+  // nearest value; only a result that overflowed or became 0 is out of range.
+  out_of_range = errno == ERANGE && (std::isinf(value) || value == 0);
   if (end != buf.c_str() + buf.size()) return false;
   if (out_of_range && !std::isinf(value)) value = std::signbit(value) ? F(-0.0) : F(0);
   return true;
