@@ -13,16 +13,10 @@
 #endif
 
 #include "vek/platform/exception.h"
+#include "vek/platform/strutil.h"
 
 namespace vek::platform {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // Parses into the magnitude, failing on overflow of `limit` or on any stray byte.
 bool ParseInteger(std::string_view s, uint64_t limit_pos, uint64_t limit_neg, bool& negative,
@@ -43,7 +37,7 @@ bool ParseInteger(std::string_view s, uint64_t limit_pos, uint64_t limit_neg, bo
   uint64_t limit = negative ? limit_neg : limit_pos;
   uint64_t v = 0;
   for (; i < s.size(); ++i) {
-    int d = base == 16 ? HexValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+    int d = base == 16 ? HexDigitValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
     if (d < 0) return false;
     if (v > (limit - static_cast<uint64_t>(d)) / base) return false;
     v = v * base + static_cast<uint64_t>(d);
