@@ -251,8 +251,18 @@ TEST(TStringArrayXML, RefusesBlocksThatAskForAbsurdSizes) {
 TEST(TStringArrayXML, FileErrorsPassThrough) {
   vek::testing::TempDir dir;
   TStringArray t(1, 1, 1);
-  EXPECT_THROW(t.LoadFromXMLFile(dir.File("missing.xml"), ""), vp::EInOutError);
-  EXPECT_THROW(t.SaveAsXMLFile(dir.File("no/such/dir.xml"), ""), vp::EInOutError);
+  auto message_of = [](auto&& op) {
+    try {
+      op();
+    } catch (const vp::EInOutError& e) {
+      return std::to_string(e.ErrorCode) + " " + e.what();
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message_of([&] { t.LoadFromXMLFile(dir.File("missing.xml"), ""); }),
+            "2 File not found: \"" + dir.File("missing.xml") + "\"");
+  EXPECT_EQ(message_of([&] { t.SaveAsXMLFile(dir.File("no/such/dir.xml"), ""); }),
+            "3 Path not found: \"" + dir.File("no/such/dir.xml") + "\"");
   vp::TextFile f;
   vp::AssignFile(f, dir.File("out.xml"));
   vp::Rewrite(f);

@@ -10,8 +10,7 @@
 
 #include "vek/platform/bitmap.h"
 #include "vek/platform/printer.h"
-#include "vek/testing/tempdir.h"
-#include "vek/testing/tool.h"
+#include "vek/testing/pdf_printer.h"
 
 namespace {
 
@@ -299,11 +298,8 @@ TEST(Marks, OnThePrinterPatternMarksAreStrokedWithThePen) {
   GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
                   "prints through GDI to a printer, and Wine has none";
 #endif
-  vek::testing::TempDir dir;
   TPrinter* p = Printer();
-  p->SetResolution(100);
-  p->SetPaperSize(30, 20);
-  p->SetFileName(dir.File("marks.pdf"));
+  vek::testing::PdfPrinter pdf(*p, 100, 30, 20);
   p->BeginDoc();
   TCanvas& c = *p->Canvas();
   const TBitmap& page = *c.Target();
@@ -335,12 +331,8 @@ TEST(Marks, OnThePrinterPatternMarksAreStrokedWithThePen) {
   TBitmap expected;
   expected.Assign(&page);
   p->EndDoc();
-  auto r = vek::testing::RunProgram("/usr/bin/pdftoppm",
-                                    {"-r", "400", "-singlefile", "-png", dir.File("marks.pdf"),
-                                     dir.File("page")});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
   TBitmap fine;
-  fine.LoadFromFile(dir.File("page.png"));
+  pdf.Render(1, 4, fine);
   ASSERT_GE(fine.Width(), 4 * expected.Width());
   int differ = 0;
   for (int y = 0; y < expected.Height(); ++y)
