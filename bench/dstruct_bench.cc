@@ -87,6 +87,7 @@ void BM_EncodeASCII85(benchmark::State& state) {
   const auto& d = RandomData();
   vek::platform::TMemoryStream in, out;
   in.WriteBuffer(d.data(), static_cast<int32_t>(d.size()));
+  in.SetPosition(0);
   Dstruct::EncodeASCII85(in, out);  // the output stream grows once, outside the timing
   for (auto _ : state) {
     in.SetPosition(0);

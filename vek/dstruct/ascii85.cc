@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VEK_A85_VECTOR 1
@@ -12,6 +13,8 @@
 
 namespace Dstruct {
 namespace {
+
+using vek::platform::TMemoryStream;
 
 constexpr int32_t kBlock = 1 << 16;  // bytes read or written per stream call
 
@@ -36,6 +39,47 @@ class BlockWriter {
   std::unique_ptr<uint8_t[]> buf_;
   int32_t len_ = 0;
 };
+
+// The same interface for a memory stream, written in place: the stream grows to make room
+// (zeros that the text then overwrites), and Flush trims it back to the text's end (or to its
+// old size, when that lies further out) and puts the position behind the text.
+class MemoryWriter {
+ public:
+  // `expect`: how many bytes the whole text is likely to take (0 when not known).
+  MemoryWriter(TMemoryStream& out, int64_t expect)
+      : out_(out), old_size_(out.GetSize()), size_(old_size_), start_(out.GetPosition()),
+        at_(start_) {
+    if (expect > 0) Reserve(expect);
+  }
+  uint8_t* Reserve(int64_t n = 8) {
+    if (at_ + n > size_) {
+      // Beyond the estimate the room doubles what has been written.
+      size_ = at_ + std::max(n, at_ - start_);
+      out_.SetSize(size_);
+    }
+    return out_.Memory() + at_;
+  }
+  void Commit(int64_t n) { at_ += n; }
+  void Flush() {
+    out_.SetSize(std::max(old_size_, at_));
+    out_.SetPosition(at_);
+    size_ = out_.GetSize();
+  }
+
+ private:
+  TMemoryStream& out_;
+  const int64_t old_size_;
+  int64_t size_;
+  const int64_t start_;
+  int64_t at_;
+};
+
+// The memory stream that `out` is, when it is exactly one and not also `in` (so that the
+// writer may move its bytes under no one's window); else null.
+TMemoryStream* DirectTarget(TStream& in, TStream& out) {
+  if (&in == &out || typeid(out) != typeid(TMemoryStream)) return nullptr;
+  return static_cast<TMemoryStream*>(&out);
+}
 
 // Reads until `count` bytes have come or the stream has no more; returns how many came.
 int32_t ReadFull(TStream& in, uint8_t* buf, int32_t count) {
@@ -165,11 +209,9 @@ uint8_t* EncodeGroupsFast(const uint8_t* in, size_t n, uint8_t* o) {
   return EncodeGroups(in, n, o);
 }
 
-}  // namespace
-
-void EncodeASCII85(TStream& InStream, TStream& OutStream) {
+template <class Writer>
+void Encode(TStream& InStream, Writer& w) {
   std::unique_ptr<uint8_t[]> in;
-  BlockWriter w(OutStream);
   for (;;) {
     // Straight from the stream's memory where it has a window of at least a group.
     int64_t avail = 0;
@@ -201,6 +243,22 @@ void EncodeASCII85(TStream& InStream, TStream& OutStream) {
   o[1] = '>';
   w.Commit(2);
   w.Flush();
+}
+
+}  // namespace
+
+void EncodeASCII85(TStream& InStream, TStream& OutStream) {
+  if (TMemoryStream* mem = DirectTarget(InStream, OutStream)) {
+    // The input's window bounds the text's length (a stream held in memory shows all the rest
+    // of it in one window): grown once up front, trimmed at the end.
+    int64_t avail = 0;
+    InStream.ReadWindow(avail);
+    MemoryWriter w(*mem, avail / 4 * 5 + 8);
+    Encode(InStream, w);
+    return;
+  }
+  BlockWriter w(OutStream);
+  Encode(InStream, w);
 }
 
 namespace {

@@ -160,6 +160,52 @@ TEST(Ascii85, EncodesFromThePositionOn) {
   EXPECT_EQ(o.DataString(), "abFCfN8~>");
 }
 
+TEST(Ascii85, EncodesIntoAMemoryStreamInPlaceAsThroughTheStreamInterface) {
+  // A memory stream is filled in place; what it holds afterwards, its size and its position
+  // must be what writing through the stream interface gives: the bytes before the position
+  // and those behind the text's end kept, a gap before a position beyond the end zeroed.
+  std::mt19937 gen(5);
+  std::string data(70001, '\0');
+  for (auto& c : data) c = static_cast<char>(gen() % 4 == 0 ? 0 : gen());
+  struct Case {
+    std::string before;  // the output stream's bytes
+    int64_t position;
+    size_t length;  // of the input taken from `data`
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"", 0, 70001},
+      {"ab", 2, 5},
+      {std::string(300000, 'x'), 7, 70001},  // the text ends inside the old bytes
+      {std::string(100, 'x'), 90, 70001},
+      {"ab", 10, 3},  // beyond the end
+  };
+  for (const Case& c : cases) {
+    const std::string input = data.substr(0, c.length);
+    TStringStream in1(input), out1(c.before);
+    vek::platform::TMemoryStream in2, out2;
+    in2.WriteBuffer(input.data(), static_cast<int32_t>(input.size()));
+    in2.SetPosition(0);
+    out2.WriteBuffer(c.before.data(), static_cast<int32_t>(c.before.size()));
+    out1.SetPosition(c.position);
+    out2.SetPosition(c.position);
+    EncodeASCII85(in1, out1);
+    EncodeASCII85(in2, out2);
+    EXPECT_EQ(std::string(out2.View()), out1.DataString()) << c.position;
+    EXPECT_EQ(out2.GetPosition(), out1.GetPosition());
+    EXPECT_EQ(in2.GetPosition(), in1.GetPosition());
+  }
+  // A stream encoded into itself goes through the stream interface (its window would move
+  // under the encoder if it grew in place).
+  vek::platform::TMemoryStream self;
+  self.WriteBuffer("test", 4);
+  self.SetPosition(0);
+  TStringStream same("test");
+  EncodeASCII85(same, same);
+  EncodeASCII85(self, self);
+  EXPECT_EQ(std::string(self.View()), same.DataString());
+}
+
 TEST(Ascii85, DecoderEdgeCases) {
   struct Case {
     std::string text, bytes;
