@@ -183,12 +183,19 @@ class TStringArray : public TObject {
   // reach the limits quickly.
   int32_t FMaxPages = kMaxPages;
   int64_t FMaxXMLCells = kMaxXMLTableCells;
+  // Whether the XML reader takes the writer's cell lines in place (ReadCellRun); tests turn it
+  // off to have the element scanner read everything, as the reference.
+  bool FXMLCellRuns = true;
 
  private:
   template <class Sink>
   void EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sink&& sink) const;
   // Whether the reader may give the table `cols` + 1 columns and `rows` rows.
   void CheckXMLSize(int64_t cols, int64_t rows) const;
+  // Applies the cell elements that stand at the source in the writer's own form, straight
+  // from its window, up to the first element that is anything else or lies across the
+  // window's end; the element scanner goes on from there.
+  void ReadCellRun(XMLSource& Src);
 
   int32_t Phys(int32_t Row) const { return FSortIndex[static_cast<size_t>(Row) - 1]; }
   bool InRange(int32_t Col, int32_t Row) const {

@@ -1,5 +1,6 @@
 // TStringArray: the XML block files.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -66,7 +67,124 @@ bool IsBlockStart(const std::string& line, const std::string& id) {
   return TrimBlanks(found) == id;
 }
 
+// A column or row number of the writer's form: 1 to 9 decimal digits (so that no value
+// wraps) at p; moves p behind them. -1 when there is no such number.
+inline int32_t PlainNumber(const char*& p, const char* end) {
+  if (end - p >= 8) {
+    // Eight bytes at once: the digits before the first other byte, at most eight of them.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    // A byte outside '0' … '9' gets its high bit (the lowest flagged byte is the first such;
+    // borrows and carries come only from such bytes and reach only the bytes above).
+    const uint64_t other = ((w - kOnes * '0') | (w + kOnes * (127 - '9')) | w) & kHigh;
+    const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
+    if (n == 0) return -1;
+    if (n < 8 || end - p == 8 || static_cast<unsigned>(p[8] - '0') > 9) {
+      // The n digits moved to the top bytes, zeros below them, then summed in pairs, fours
+      // and eights of decimal places.
+      uint64_t v = (w & (kOnes * 0x0F)) << (8 * (8 - n));
+      v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FFull;
+      v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFFull;
+      v = (v * 42949672960001ull) >> 32;
+      p += n;
+      return static_cast<int32_t>(v);
+    }
+  }
+  const char* q = p;
+  uint32_t v = 0;
+  while (q < end && q - p < 10 && static_cast<unsigned>(*q - '0') <= 9) {
+    v = v * 10 + static_cast<uint32_t>(*q - '0');
+    ++q;
+  }
+  if (q == p || q - p > 9) return -1;
+  p = q;
+  return static_cast<int32_t>(v);
+}
+
+// The first '<' or '>' in [p, end), or null; eight bytes at a time ('<' and '>' differ only in
+// bit 1, so c | 2 is '>' for exactly these two).
+inline const char* FindAngle(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    w = (w | kOnes * 2) ^ (kOnes * '>');
+    // The lowest flagged byte is the first match (flags above it may be false).
+    if (const uint64_t hit = (w - kOnes) & ~w & kHigh) return p + std::countr_zero(hit) / 8;
+    p += 8;
+  }
+  for (; p < end; ++p)
+    if ((*p | 2) == '>') return p;
+  return nullptr;
+}
+
+// The first '<' in [p, end), or null: in the writer's form it is two bytes away.
+inline const char* FindOpen(const char* p, const char* end) {
+  if (end - p >= 3 && p[2] == '<' && p[0] == '\r' && p[1] == '\n') return p + 2;
+  for (const char* near = std::min(end, p + 4); p < near; ++p)
+    if (*p == '<') return p;
+  if (p == end) return nullptr;
+  return static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+}
+
 }  // namespace
+
+void TStringArray::ReadCellRun(XMLSource& Src) {
+  // An element taken here is one that the scanner reads the same way: "<cell ix=\"C\"
+  // iy=\"R\">" with plain numbers, a text without '<' and '>', "</cell>". The scanner would
+  // skip the bytes before its '<', find the name "cell" and the attributes ix and iy at the
+  // writer's places, and end the content at the "</".
+  static constexpr std::string_view kHead = "<cell ix=\"", kMid = "\" iy=\"", kTail = "</cell>";
+  for (;;) {
+    const std::string_view w = Src.Window();
+    if (w.empty()) return;
+    const char* const begin = w.data();
+    const char* const end = begin + w.size();
+    const char* p = begin;
+    size_t done = 0;  // bytes taken, handed to the source also when a store raises
+    struct Taken {
+      XMLSource& src;
+      const size_t& n;
+      ~Taken() { src.Consume(n); }
+    } taken{Src, done};
+    for (;;) {
+      const char* q = FindOpen(p, end);
+      if (q == nullptr) {
+        done = w.size();  // no element starts here: skipped, as the scanner skips
+        break;
+      }
+      if (static_cast<size_t>(end - q) < kHead.size() || std::memcmp(q, kHead.data(), kHead.size()) != 0)
+        return;
+      q += kHead.size();
+      const int32_t col = PlainNumber(q, end);
+      if (col < 0 || static_cast<size_t>(end - q) < kMid.size() ||
+          std::memcmp(q, kMid.data(), kMid.size()) != 0)
+        return;
+      q += kMid.size();
+      const int32_t row = PlainNumber(q, end);
+      if (row < 0 || end - q < 2 || q[0] != '"' || q[1] != '>') return;
+      const char* const text = q + 2;
+      const char* const stop = FindAngle(text, end);
+      if (stop == nullptr || static_cast<size_t>(end - stop) < kTail.size() ||
+          std::memcmp(stop, kTail.data(), kTail.size()) != 0)
+        return;
+      p = stop + kTail.size();
+      done = static_cast<size_t>(p - begin);
+      const std::string_view cell(text, std::min<size_t>(static_cast<size_t>(stop - text),
+                                                         vek::platform::kShortStringMax));
+      if (OnChange) {
+        // A handler sees the source standing behind the element, as after the scanner, and
+        // may read it: the window is taken anew afterwards.
+        Src.Consume(done);
+        done = 0;
+        SetString(col, row, cell);
+        break;
+      }
+      SetString(col, row, cell);
+    }
+  }
+}
 
 template <class Sink>
 void TStringArray::EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sink&& sink) const {
@@ -189,7 +307,9 @@ bool TStringArray::ReadXMLBlock(XMLSource& Src, const std::string& DataID) {
   UnSort();
   bool complete = false;
   std::string attributes, content;
-  while (!complete && !Src.AtEnd()) {
+  while (!complete) {
+    if (FXMLCellRuns) ReadCellRun(Src);
+    if (Src.AtEnd()) break;
     const int32_t tag = ScanXMLElement(Src, kStrArrayTags, attributes, content);
     switch (tag) {
       case kTagNumCols:

@@ -11,6 +11,7 @@
 #include "vek/dstruct/xmlscan.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/textfile.h"
+#include "vek/testing/streams.h"
 #include "vek/testing/tempdir.h"
 
 namespace {
@@ -216,6 +217,126 @@ TEST(TStringArrayXML, KeepsWhatTheBlockDoesNotListAndCutsLongTexts) {
   none.OnChange = [&](vp::TObject*) { ADD_FAILURE() << "changed"; };
   EXPECT_FALSE(ReadBytes(none, "<!-- nothing -->\r\n", ""));
   EXPECT_EQ(none.GetString(0, 1), "same");
+}
+
+// A stream without a read window whose reads give at most `step` bytes: the reader then sees
+// the block through windows of that size, and elements lie across their ends.
+class ShortReads : public vp::TStringStream {
+ public:
+  ShortReads(std::string bytes, int32_t step) : vp::TStringStream(std::move(bytes)), step_(step) {}
+  int32_t Read(void* Buffer, int32_t Count) override {
+    return vp::TStringStream::Read(Buffer, std::min(Count, step_));
+  }
+  const uint8_t* ReadWindow(int64_t& Count) override {
+    Count = 0;
+    return nullptr;
+  }
+
+ private:
+  int32_t step_;
+};
+
+// The element scanner alone reads every element: the reference for the reader that takes the
+// writer's cell lines in place.
+class ScannerOnly : public TStringArray {
+ public:
+  ScannerOnly() : TStringArray(3, 4, 2) { FXMLCellRuns = false; }
+};
+
+TEST(TStringArrayXML, CellLinesReadInPlaceAsTheElementScannerReadsThem) {
+  // Blocks made of the writer's lines and of everything near them that the format lets
+  // through: other spacing, LF or no line ends, upper case, missing or signed or overlong
+  // numbers, texts with '<', '>', "</", entities or line ends, long texts, other elements,
+  // blocks cut off anywhere. Read whole, through short windows, and with a handler that
+  // records what it sees, they must give what the scanner gives: result, cells, dimensions,
+  // the events in order, and where the source is left.
+  std::mt19937 rng(17);
+  auto pick = [&](std::initializer_list<const char*> options) {
+    return std::string(options.begin()[rng() % options.size()]);
+  };
+  auto number = [&] {
+    const std::string n = std::to_string(rng() % 7);
+    switch (rng() % 12) {
+      case 0: return "0" + n;
+      case 1: return "-" + n;
+      case 2: return " " + n;
+      case 3: return std::string("4294967297");
+      case 4: return std::string("123456789");
+      case 5: return std::string();
+      default: return n;
+    }
+  };
+  auto text = [&] {
+    std::string t;
+    for (int n = rng() % 12; n > 0; --n) t += pick({"a", "b", " ", "&amp;", "\r\n", "x"});
+    if (rng() % 10 == 0) t += pick({"<", ">", "</", "<b", "/>"}) + t;
+    if (rng() % 20 == 0) t = std::string(300, 'L');
+    return t;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = "<strarray sig=\"VEKCSuite\" id=\"\">\r\n";
+    for (int n = rng() % 30; n > 0; --n) {
+      const std::string end = pick({"\r\n", "\r\n", "\n", "", "  "});
+      switch (rng() % 10) {
+        case 0:
+          bytes += pick({"<numrows>", "<numcols>"}) + pick({"3", "6", "0", "-2", "junk", " 5"}) +
+                   pick({"</numrows>", "</x>"}) + end;
+          break;
+        case 1:
+          bytes += pick({"<CELL ix=\"", "<cell  ix=\"", "<cell iy=\"2\" ix=\"", "<cell ix= \"",
+                         "<cell\tix=\"", "<cellx ix=\""}) +
+                   number() + "\" iy=\"" + number() + "\">" + text() + "</cell>" + end;
+          break;
+        case 2:
+          bytes += "<cell ix=\"" + number() + "\">" + text() + pick({"</cell>", "</CELL>", "<x>"}) + end;
+          break;
+        case 3:
+          bytes += pick({"<!-- note -->", "<dummy/>", "junk", "<cell ix=\"1\" iy=\"1\"/>"}) + end;
+          break;
+        default:
+          bytes += "<cell ix=\"" + number() + "\" iy=\"" + number() + "\">" + text() + "</cell>" + end;
+      }
+    }
+    if (rng() % 4 != 0) bytes += "</strarray>\r\ntrailer";
+    if (rng() % 4 == 0) bytes.resize(rng() % bytes.size());
+
+    struct Reading {
+      bool result = false;
+      std::vector<std::string> cells;
+      int32_t cols = 0, rows = 0;
+      std::vector<std::string> events;  // the cell (1, 1) each time a handler is called
+      std::string rest;                 // what is left in the source
+    };
+    auto read = [&](TStringArray& t, int32_t step, bool watch) {
+      Reading r;
+      t.SetString(1, 1, "before");
+      if (watch) t.OnChange = [&](vp::TObject*) { r.events.push_back(t.GetString(1, 1)); };
+      ShortReads stream(bytes, step);
+      {
+        Dstruct::XMLStreamSource src(stream);
+        r.result = t.ReadXMLBlock(src, "");
+      }
+      t.OnChange = nullptr;
+      r.cells = Cells(t);
+      r.cols = t.NrCols();
+      r.rows = t.NrRows();
+      r.rest = vek::testing::Rest(stream);
+      return r;
+    };
+    for (int32_t step : {1 << 20, 7, 33}) {
+      for (bool watch : {false, true}) {
+        ScannerOnly want_table;
+        TStringArray got_table(3, 4, 2);
+        const Reading want = read(want_table, step, watch), got = read(got_table, step, watch);
+        ASSERT_EQ(got.result, want.result) << bytes;
+        ASSERT_EQ(got.cells, want.cells) << bytes;
+        ASSERT_EQ(got.cols, want.cols) << bytes;
+        ASSERT_EQ(got.rows, want.rows) << bytes;
+        ASSERT_EQ(got.events, want.events) << bytes;
+        ASSERT_EQ(got.rest, want.rest) << bytes;
+      }
+    }
+  }
 }
 
 TEST(TStringArrayXML, RefusesBlocksThatAskForAbsurdSizes) {

@@ -74,6 +74,17 @@ bool XMLSource::ReadLine(std::string& line) {
   return true;
 }
 
+std::string_view XMLSource::Window() {
+  Visit visit(*this);
+  if (cur_ == end_) Refill();
+  return {cur_, static_cast<size_t>(end_ - cur_)};
+}
+
+void XMLSource::Consume(size_t n) {
+  Visit visit(*this);
+  cur_ += n;
+}
+
 bool XMLSource::SkipPast(char c) {
   for (;;) {
     if (cur_ == end_ && !Refill()) return false;

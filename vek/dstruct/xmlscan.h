@@ -35,6 +35,11 @@ class XMLSource {
   // (a CR before it is returned; callers decide what to drop). The last line may lack its LF.
   // Returns false, with `line` empty, when the source was already at its end.
   bool ReadLine(std::string& line);
+  // The unread bytes at hand (read in when none are; empty at the end), for a reader that
+  // recognises whole elements in place; Consume(n) then takes the first n of them, as if they
+  // had been scanned. Any other call on the source, or on what it reads from, ends the view.
+  std::string_view Window();
+  void Consume(size_t n);
 
  protected:
   // Makes new bytes available in [cur_, end_); returns false at the end of the source. Called
