@@ -24,7 +24,7 @@ bool Blank(std::string_view s) {
 }
 
 std::unique_ptr<uint8_t[]> NewPage() {
-  return std::unique_ptr<uint8_t[]>(new uint8_t[TStringArray::kPageSize]());
+  return std::unique_ptr<uint8_t[]>(new uint8_t[TStringArray::kPageSize + TStringArray::kPageSlack]());
 }
 
 }  // namespace
@@ -56,13 +56,6 @@ int32_t TStringArray::CapacityFor(int32_t Rows) const {
   const int64_t g = FAllocRowsBy < 1 ? 1 : FAllocRowsBy;
   const int64_t cap = ((int64_t{Rows} - 1) / g + 1) * g;
   return cap > INT32_MAX ? -1 : static_cast<int32_t>(cap);
-}
-
-std::string_view TStringArray::Stored(uint32_t handle) const {
-  if (handle == 0) return {};
-  const uint8_t* page = FPages[(handle >> 16) - 1].get();
-  const uint8_t* p = page + (handle & 0xFFFF) - 1;
-  return std::string_view(reinterpret_cast<const char*>(p + 1), *p);
 }
 
 std::string TStringArray::GetString(int32_t Col, int32_t Row) const {

@@ -41,6 +41,9 @@ using Vekbase::TOnPercentDoneEvent;
 class TStringArray : public TObject {
  public:
   static constexpr int32_t kPageSize = 32768;
+  // Bytes allocated behind each page, never used for texts, so that a reader may copy a
+  // short text in a fixed width of 32 bytes from any offset of its page.
+  static constexpr int32_t kPageSlack = 32;
   // The page number of a handle has 16 bits.
   static constexpr int32_t kMaxPages = 65535;
   // The XML reader refuses a block whose numcols/numrows would make the table hold more cells
@@ -207,7 +210,15 @@ class TStringArray : public TObject {
   uint32_t Handle(int32_t Col, int32_t PhysRow) const {
     return FCells[static_cast<size_t>(Col)][static_cast<size_t>(PhysRow) - 1];
   }
-  std::string_view Stored(uint32_t handle) const;
+  // The address of the length byte that a non-zero handle names, and the stored string.
+  const uint8_t* Slot(uint32_t handle) const {
+    return FPages[(handle >> 16) - 1].get() + (handle & 0xFFFF) - 1;
+  }
+  std::string_view Stored(uint32_t handle) const {
+    if (handle == 0) return {};
+    const uint8_t* p = Slot(handle);
+    return std::string_view(reinterpret_cast<const char*>(p + 1), *p);
+  }
   // Stores `s` into the cell of a physical row (the slot rules of SetString), no Changed.
   void StorePhysical(int32_t Col, int32_t PhysRow, std::string_view s);
   uint32_t AllocateSlot(std::string_view s);

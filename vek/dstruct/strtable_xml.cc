@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "vek/dstruct/strtable.h"
@@ -188,75 +189,141 @@ void TStringArray::ReadCellRun(XMLSource& Src) {
 
 template <class Sink>
 void TStringArray::EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sink&& sink) const {
-  std::string out;
-  out.reserve(kChunk + 1024);
-  if (WriteHeader) out += "<?xml version=\"1.0\"?>\r\n";
-  out += "\r\n<!-- TStringArray / VEK Component Suite -->\r\n";
-  out += "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"";
-  out += DataID;
-  out += "\">\r\n<numcols>";
-  AppendInt(out, FNrCols);
-  out += "</numcols>\r\n<numrows>";
-  AppendInt(out, FNrRows);
-  out += "</numrows>\r\n";
-  // A cell line is its column's head, the row's number, "\">", the text and the tail; the
-  // heads are made once, and each line is put together with plain copies into room that
-  // the chunk has in hand.
-  std::vector<std::string> heads(static_cast<size_t>(FNrCols) + 1);
+  std::string start;
+  if (WriteHeader) start += "<?xml version=\"1.0\"?>\r\n";
+  start += "\r\n<!-- TStringArray / VEK Component Suite -->\r\n";
+  start += "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"";
+  start += DataID;
+  start += "\">\r\n<numcols>";
+  AppendInt(start, FNrCols);
+  start += "</numcols>\r\n<numrows>";
+  AppendInt(start, FNrRows);
+  start += "</numrows>\r\n";
+  // A cell line is its column's head, the row's number, "\">", the text and the tail. The
+  // pieces are copied in fixed widths of 16 or 32 bytes, into a buffer with room behind
+  // every line for what such a copy writes past the piece; the next piece overwrites it.
+  struct Head {
+    char text[32];
+    size_t len;
+  };
+  std::vector<Head> heads(static_cast<size_t>(FNrCols) + 1);
   for (int32_t c = 0; c <= FNrCols; ++c) {
-    heads[static_cast<size_t>(c)] = "<cell ix=\"";
-    AppendInt(heads[static_cast<size_t>(c)], c);
-    heads[static_cast<size_t>(c)] += "\" iy=\"";
+    std::string h = "<cell ix=\"";
+    AppendInt(h, c);
+    h += "\" iy=\"";
+    Head& head = heads[static_cast<size_t>(c)];
+    std::memset(head.text, 0, sizeof head.text);
+    std::memcpy(head.text, h.data(), h.size());  // at most 26 bytes
+    head.len = h.size();
   }
-  constexpr std::string_view kTail = "</cell>\r\n";
-  // The longest line: the longest head, 12 characters of row and "\">", 255 of text, the tail.
-  const size_t longest = heads.back().size() + 12 + 255 + kTail.size();
-  // Rows go out in tiles: the handles of a tile are gathered column by column (neighbouring
-  // rows of a column lie side by side), and each cell's text is fetched ahead of its turn.
-  constexpr int32_t kTile = 16;
-  constexpr int32_t kAhead = 8;
+  static constexpr char kTail[16] = "</cell>\r\n";
+  constexpr size_t kTailLen = 9;
+  // The longest line: the longest head, 12 characters of row and "\">", 255 of text, the
+  // tail; and the 48 bytes that a fixed-width copy may write beyond it.
+  constexpr size_t kRoom = 26 + 12 + 255 + kTailLen + 48;
+  const std::unique_ptr<char[]> buffer(new char[kChunk + kRoom]);
+  char* const first = buffer.get();
+  char* o = first;
+  if (start.size() > kChunk) {
+    sink(std::string_view(start));  // an identifier of a megabyte or more
+  } else {
+    std::memcpy(o, start.data(), start.size());
+    o += start.size();
+  }
+  // Rows go out in tiles of a few rows. The texts of a tile are first copied, column by
+  // column, into a stage (the rows of a column lie side by side in the heap, as a table is
+  // mostly filled, and so on few memory pages), then the lines are put together row by row
+  // from there.
   const size_t width = static_cast<size_t>(FNrCols) + 1;
-  std::vector<uint32_t> tile(kTile * width);
+  const int32_t tile_rows = static_cast<int32_t>(std::clamp<size_t>(16384 / width, 1, 16));
+  constexpr uint32_t kNone = UINT32_MAX;  // an empty cell in `refs`
+  std::vector<uint32_t> refs(static_cast<size_t>(tile_rows) * width);  // stage offsets, row-major
+  std::vector<uint8_t> stage(1 << 16);
   char row_text[16];
-  for (int32_t r0 = 1; r0 <= FNrRows; r0 += kTile) {
-    const int32_t rows = std::min(kTile, FNrRows - r0 + 1);
-    size_t phys[kTile];
+  for (int32_t r0 = 1; r0 <= FNrRows; r0 += tile_rows) {
+    const int32_t rows = std::min(tile_rows, FNrRows - r0 + 1);
+    size_t phys[16];
     for (int32_t i = 0; i < rows; ++i) phys[i] = static_cast<size_t>(Phys(r0 + i)) - 1;
+    size_t fill = 0;
+    // Each column's handles of the tile, and then its texts, are fetched ahead of their turn:
+    // both lie in memory of their own for every column.
+    constexpr size_t kHandlesAhead = 16, kTextsAhead = 8;
+    const size_t last = static_cast<size_t>(rows) - 1;
+    // A staged cell: the text's length, the text and the tail of its line, with room behind
+    // for a 48-byte copy.
+    constexpr size_t kStagedMost = 1 + 255 + kTailLen + 48;
     for (size_t c = 0; c < width; ++c) {
+      if (c + kHandlesAhead < width) {
+        const uint32_t* ahead = FCells[c + kHandlesAhead].data();
+        __builtin_prefetch(ahead + phys[0]);
+        __builtin_prefetch(ahead + phys[last]);
+      }
+      if (c + kTextsAhead < width) {
+        const uint32_t* ahead = FCells[c + kTextsAhead].data();
+        for (size_t i : {size_t{0}, last / 2, last})
+          if (const uint32_t h = ahead[phys[i]]; h != 0) __builtin_prefetch(Slot(h));
+      }
+      if (fill + static_cast<size_t>(rows) * kStagedMost > stage.size())
+        stage.resize(std::max(stage.size() * 2, fill + static_cast<size_t>(rows) * kStagedMost));
+      uint8_t* const to = stage.data();
       const uint32_t* column = FCells[c].data();
-      for (int32_t i = 0; i < rows; ++i) tile[static_cast<size_t>(i) * width + c] = column[phys[i]];
+      for (int32_t i = 0; i < rows; ++i) {
+        const uint32_t h = column[phys[i]];
+        uint32_t& ref = refs[static_cast<size_t>(i) * width + c];
+        const uint8_t* slot = h != 0 ? Slot(h) : nullptr;
+        if (slot == nullptr || *slot == 0) {
+          ref = kNone;
+          continue;
+        }
+        const size_t len = *slot;
+        if (len < 32) {
+          std::memcpy(to + fill, slot, 32);  // the page's slack covers the last offsets
+        } else {
+          std::memcpy(to + fill, slot, len + 1);
+        }
+        std::memcpy(to + fill + 1 + len, kTail, 16);
+        ref = static_cast<uint32_t>(fill);
+        fill += 1 + len + kTailLen;
+      }
     }
+    const uint8_t* const staged = stage.data();
     for (int32_t i = 0; i < rows; ++i) {
+      std::memset(row_text, 0, sizeof row_text);
       auto [row_end, ec] = std::to_chars(row_text, row_text + 13, r0 + i);
       *row_end++ = '"';
       *row_end++ = '>';
       const size_t row_len = static_cast<size_t>(row_end - row_text);
-      const uint32_t* handles = &tile[static_cast<size_t>(i) * width];
+      const uint32_t* row_refs = &refs[static_cast<size_t>(i) * width];
       for (size_t c = 0; c < width; ++c) {
-        if (c + kAhead < width && handles[c + kAhead] != 0)
-          __builtin_prefetch(Stored(handles[c + kAhead]).data() - 1);
-        const std::string_view text = Stored(handles[c]);
-        if (text.empty()) continue;
-        if (out.size() + longest > out.capacity()) {
-          sink(std::string_view(out));
-          out.clear();
+        if (row_refs[c] == kNone) continue;
+        const uint8_t* str = staged + row_refs[c];
+        const size_t n = *str + kTailLen;  // the text and the tail
+        if (static_cast<size_t>(o - first) > kChunk) {
+          sink(std::string_view(first, static_cast<size_t>(o - first)));
+          o = first;
         }
-        const std::string& head = heads[c];
-        const size_t at = out.size();
-        out.resize(at + head.size() + row_len + text.size() + kTail.size());
-        char* o = out.data() + at;
-        std::memcpy(o, head.data(), head.size());
-        o += head.size();
-        std::memcpy(o, row_text, row_len);
+        const Head& head = heads[c];
+        std::memcpy(o, head.text, 32);
+        o += head.len;
+        std::memcpy(o, row_text, 16);
         o += row_len;
-        std::memcpy(o, text.data(), text.size());
-        o += text.size();
-        std::memcpy(o, kTail.data(), kTail.size());
+        if (n <= 48) {
+          std::memcpy(o, str + 1, 48);  // the stage has room behind every cell
+        } else {
+          std::memcpy(o, str + 1, n);
+        }
+        o += n;
       }
     }
   }
-  out += "</strarray>\r\n";
-  sink(std::string_view(out));
+  constexpr std::string_view kEnd = "</strarray>\r\n";
+  if (static_cast<size_t>(o - first) > kChunk) {
+    sink(std::string_view(first, static_cast<size_t>(o - first)));
+    o = first;
+  }
+  std::memcpy(o, kEnd.data(), kEnd.size());
+  o += kEnd.size();
+  sink(std::string_view(first, static_cast<size_t>(o - first)));
 }
 
 std::string TStringArray::XMLBlock(bool WriteHeader, const std::string& DataID) const {

@@ -110,6 +110,42 @@ TEST(TStringArrayXML, ABlockOfManyMegabytesComesBackWhole) {
   EXPECT_EQ(Cells(copy), Cells(t));
 }
 
+TEST(TStringArrayXML, TheBlockIsTheLinesOfItsCellsWrittenOneByOne) {
+  // The block against the lines written plainly from GetString, for tables of several shapes:
+  // one wider than the writer's tiles, one with a pending sort order, texts of every length
+  // (short ones at the very end of a page among them) and cells holding an empty string.
+  auto plain = [](const TStringArray& t) {
+    std::string out = "\r\n<!-- TStringArray / VEK Component Suite -->\r\n"
+                      "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"p\">\r\n<numcols>" +
+                      std::to_string(t.NrCols()) + "</numcols>\r\n<numrows>" +
+                      std::to_string(t.NrRows()) + "</numrows>\r\n";
+    for (int32_t r = 1; r <= t.NrRows(); ++r)
+      for (int32_t c = 0; c <= t.NrCols(); ++c)
+        if (const std::string s = t.GetString(c, r); !s.empty())
+          out += "<cell ix=\"" + std::to_string(c) + "\" iy=\"" + std::to_string(r) + "\">" + s +
+                 "</cell>\r\n";
+    return out + "</strarray>\r\n";
+  };
+  std::mt19937 rng(9);
+  const struct { int32_t cols, rows; bool sort; } shapes[] = {{20000, 3, false}, {7, 300, true}, {40, 40, false}};
+  for (const auto& shape : shapes) {
+    TStringArray t(shape.cols, shape.rows, 8);
+    for (int32_t c = 0; c <= shape.cols; ++c)
+      for (int32_t r = 1; r <= shape.rows; ++r) {
+        const uint32_t kind = rng() % 8;
+        if (kind == 0) continue;  // no string
+        if (kind == 1) {
+          t.SetString(c, r, "");  // a slot of length 0
+          continue;
+        }
+        const size_t len = kind == 2 ? 255 : kind == 3 ? 31 + rng() % 3 : rng() % 40;
+        t.SetString(c, r, std::string(len, static_cast<char>('a' + rng() % 26)));
+      }
+    if (shape.sort) t.Sort(1, false);
+    ASSERT_EQ(t.XMLBlock(false, "p"), plain(t)) << shape.cols;
+  }
+}
+
 TEST(TStringArrayXML, SeveralBlocksInOneFile) {
   TStringArray a(1, 1, 1), b(2, 2, 1);
   a.SetString(1, 1, "from a");
