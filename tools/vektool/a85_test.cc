@@ -28,11 +28,11 @@ TEST(VektoolA85, EncodesAndDecodes) {
   EXPECT_EQ(back.out, bytes);
 }
 
-TEST(VektoolA85, InvalidTextExitsOneNamingTheResult) {
+TEST(VektoolA85, InvalidTextIsAnInputErrorNamingTheResult) {
   const std::pair<std::string, std::string> cases[] = {{"FC N8~>", "-1"}, {"FCzN8~>", "-2"}};
   for (const auto& [text, code] : cases) {
     auto r = RunVektool({"a85", "decode"}, text);
-    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out.size(), 4u);  // the bytes are written all the same
     EXPECT_NE(r.err.find(code), std::string::npos) << r.err;
   }

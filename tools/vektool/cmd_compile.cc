@@ -6,8 +6,8 @@
 #include "tools/vektool/io.h"
 #include "vek/stringl/grep.h"
 
-VEKTOOL_COMMAND(compile, 40) {
-  auto* cmd = app.add_subcommand(
+VEKTOOL_COMMAND(compile) {
+  auto* cmd = vektool::Describe(app, 
       "compile", "Compile a regular expression and print its tokens and the compiler's verdict "
                  "(exit 1 when it does not compile)");
   auto ignore_case = std::make_shared<bool>(false);

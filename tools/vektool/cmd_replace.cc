@@ -1,5 +1,6 @@
 // vektool replace: every match of a regular expression replaced by a template.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,15 +19,15 @@ namespace {
 int32_t CondNumber(const std::string& text, const char* what) {
   int32_t v = 0;
   if (!vek::platform::TryStrToInt(text, v))
-    throw vektool::Failure(std::string("replace: --cond ") + what + " '" + text +
+    throw vektool::Failure(std::string("--cond ") + what + " '" + text +
                            "' is not a number");
   return v;
 }
 
 }  // namespace
 
-VEKTOOL_COMMAND(replace, 42) {
-  auto* cmd = app.add_subcommand(
+VEKTOOL_COMMAND(replace) {
+  auto* cmd = vektool::Describe(app, 
       "replace", "Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts; @@, "
                  "@Z @V @Y @L @U @I @D @B modifiers); exit 1 when nothing matched");
   auto ignore_case = std::make_shared<bool>(false);
@@ -59,23 +60,14 @@ VEKTOOL_COMMAND(replace, 42) {
       check.SetStopOnError(false);
       check.SetRegExp(*pattern);
       if (check.ErrorCode() != 0)
-        throw vektool::Failure("replace: pattern '" + *pattern + "': " +
+        throw vektool::Failure("pattern '" + *pattern + "': " +
                                Stringl::GrepErrorText(check.ErrorCode()));
     }
     vek::platform::TMemoryStream input, output;
-    if (in->empty() || *in == "-") {
-      std::string data = vektool::ReadInput(*in);
-      for (size_t at = 0; at < data.size();) {
-        size_t n = std::min<size_t>(data.size() - at, size_t{1} << 30);
-        input.WriteBuffer(data.data() + at, static_cast<int32_t>(n));
-        at += n;
-      }
-    } else {
-      try {
-        input.LoadFromFile(*in);
-      } catch (const vek::platform::Exception& e) {
-        throw vektool::Failure("replace: " + std::string(e.what()));
-      }
+    {
+      const std::string data = vektool::ReadInput(*in);
+      input.SetSize(static_cast<int64_t>(data.size()));
+      if (!data.empty()) std::memcpy(input.Memory(), data.data(), data.size());
     }
     bool found = false;
     if (pattern->empty()) {
