@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/filestream.h"
@@ -10,9 +11,12 @@
 #include "vek/streams/extract.h"
 
 VEKTOOL_COMMAND(extract) {
-  auto* cmd = vektool::Describe(app, 
-      "extract", "Run an extraction program (one command per line) over FILE or standard "
-                 "input and write what it extracts to standard output");
+  auto* cmd = vektool::Describe(
+      app, "extract",
+      std::string("Run an extraction program (one command per line) over FILE or standard "
+                  "input and write what it extracts to standard output. The input is held in "
+                  "memory whole (the program may move back to any position).\n\n") +
+          vektool::kExtractionLanguage);
   auto max_lines = std::make_shared<int64_t>(0);
   auto program = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();

@@ -13,6 +13,7 @@
 
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/help.h"
 #include "vek/platform/strutil.h"
 #include "vek/stringl/grep.h"
 
@@ -25,32 +26,12 @@ struct Options {
   std::vector<std::string> files;
 };
 
-constexpr const char* kHelp =
+const std::string kHelp =
     "Print the lines of FILE... (or standard input) in which PATTERN matches: lines end at LF, "
-    "a CR before the LF is dropped; exit 1 when no line is selected.\n"
-    "\n"
-    "The pattern language (the same in compile and replace):\n"
-    "  abc        literal bytes; a backslash takes the next byte literally (\\. \\* \\[ \\\\)\n"
-    "  \\#xx       the byte with the hexadecimal code xx (\\#41 is A, \\#0D a CR)\n"
-    "  .          any one byte\n"
-    "  [abc]      one byte of the set; ranges [a-z0-9] (either order); [^...] any other byte;\n"
-    "             inside a set . $ ( ) * + ? [ are ordinary, a ^ after the first place and a\n"
-    "             - right after [ must be quoted with a backslash\n"
-    "  (abc)      a group of literal bytes, repeated as a whole: (ab)+\n"
-    "  * + ?      zero or more, one or more, zero or one of what stands before: the last byte\n"
-    "             of a string (abc* is ab then c*), a group, a set or .\n"
-    "  ^  $       ^ only first, $ only last: the start and the end of each line in grep,\n"
-    "             of the whole input in replace\n"
-    "A repeat inside the pattern takes as few bytes as let the rest match, a repeat that ends\n"
-    "the pattern as many as it can. Not supported: alternation (a|b is the literal text a|b),\n"
-    "counted repeats (a{2}), nested groups, classes such as \\d \\w \\s (a backslash before a\n"
-    "letter is that letter), back references. -i folds only A-Z and a-z.\n"
-    "Tokens are what the pattern compiles into (vektool compile lists them): a run of\n"
-    "literal bytes or a group is one token, every set, ., repeat, ^ and $ is one; a repeat\n"
-    "on a string's last byte splits that byte off as its own token. replace inserts the text\n"
-    "token N matched with @1 ... @9, in the order the tokens stand.\n"
-    "\n"
-    "A file holding a NUL byte is binary: instead of its lines grep says \"binary file "
+    "a CR before the LF is dropped; exit 1 when no line is selected. Lines are written as they "
+    "are found; the input is read in blocks.\n\n" +
+    std::string(vektool::kPatternLanguage) +
+    "\nA file holding a NUL byte is binary: instead of its lines grep says \"binary file "
     "matches\" on standard error.";
 
 class Grep {

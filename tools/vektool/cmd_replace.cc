@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/numconv.h"
@@ -27,9 +28,12 @@ int32_t CondNumber(const std::string& text, const char* what) {
 }  // namespace
 
 VEKTOOL_COMMAND(replace) {
-  auto* cmd = vektool::Describe(app, 
-      "replace", "Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts; @@, "
-                 "@Z @V @Y @L @U @I @D @B modifiers); exit 1 when nothing matched");
+  auto* cmd = vektool::Describe(
+      app, "replace",
+      std::string("Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts); exit "
+                  "1 when nothing matched. The whole input is held in memory (the routine "
+                  "matches on all of it at once); OUT is written only when the job succeeds.\n\n") +
+          vektool::kPatternLanguage + "\n" + vektool::kTemplateCodes);
   auto ignore_case = std::make_shared<bool>(false);
   auto cond = std::make_shared<std::vector<std::string>>();
   auto pattern = std::make_shared<std::string>();

@@ -109,7 +109,8 @@ std::string TableToTsv(const TStringArray& t) {
 
 VEKTOOL_COMMAND(table) {
   auto* cmd = vektool::Describe(app, "table", "Convert string tables between tab-separated text "
-                                          "and XML block files, and sort them");
+                                          "and XML block files, and sort them (the table is "
+                                          "held in memory whole)");
   cmd->require_subcommand(1);
   auto id = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();

@@ -59,7 +59,7 @@ std::string TopHelp() {
     std::string name = job.name;
     name.resize(std::max<size_t>(name.size() + 1, 13), ' ');
     const std::string about = MakeApp(job)->get_description();
-    out += "  " + name + about.substr(0, about.find('\n')) + "\n";
+    out += "  " + name + about.substr(0, std::min(about.find('\n'), about.find(". "))) + "\n";
   }
   out += "\nA FILE argument of - (or none, where FILE is optional) is standard input.\n"
          "Exit status: 0 done, 1 nothing found (grep, replace, ...), 2 a usage or input "
@@ -132,8 +132,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp&) {
     // The help of the job, or of the sub-job asked about.
     const CLI::App* shown = app.get();
-    while (!shown->get_subcommands().empty()) shown = shown->get_subcommands().front();
-    vektool::WriteOut(shown->help());
+    std::string above;  // the names before the shown one, for its usage line
+    while (!shown->get_subcommands().empty()) {
+      above += (above.empty() ? "" : " ") + shown->get_name();
+      shown = shown->get_subcommands().front();
+    }
+    vektool::WriteOut(shown->help(above));
     return vektool::kOk;
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
