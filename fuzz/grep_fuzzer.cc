@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "vek/stringl/grep.h"
-#include "vek/stringl/grep_oracle.h"
+#include "vek/testing/grep_oracle.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t from = start;
   for (int search = 0; search < 3; ++search) {
     g.SetSearchStartPos(from);
-    Stringl::testing::OracleResult want;
-    if (compare) want = Stringl::testing::GrepOracle(g).Run(subject);
+    vek::testing::OracleResult want;
+    if (compare) want = vek::testing::GrepOracle(g).Run(subject);
     int32_t position = 0;
     bool found = g.MatchString(subject, position);
     if (compare) {

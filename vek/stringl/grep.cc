@@ -1,5 +1,5 @@
 // TGrep: the component, the pattern compiler and the dump of a compiled pattern. The search
-// itself is in grepmatch.cc.
+// itself is in grep_matcher.cc.
 #include "vek/stringl/grep.h"
 
 #include <algorithm>

@@ -109,7 +109,9 @@ class TGrep : public TComponent {
   // MatchStart receive its first position, MatchEnd its last (MatchStart - 1 for an empty
   // match) and every token's MatchPos where it began to match. On failure `position` and
   // MatchStart receive token 1's MatchPos (the last position where token 1 passed its own test
-  // during this search, else its earlier value) and MatchEnd stays. The stored pattern ".*"
+  // during this search, else its earlier value) and MatchEnd stays; only token 1's MatchPos is
+  // meaningful then, the later tokens' may hold values of earlier searches or of attempts cut
+  // short, since the search skips steps it already knows to fail. The stored pattern ".*"
   // matches the whole subject (1 .. length) whenever length >= SearchStartPos or the subject is
   // empty. Raises nothing; the time is polynomial in the subject's length whatever the pattern.
   // Only the first 2^31 - 2 bytes of a longer subject are searched.

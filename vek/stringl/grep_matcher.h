@@ -7,6 +7,12 @@
 // failed state is never explored twice, so the time is polynomial in the subject's length; the
 // memory is one bit per position for each repeat token that a search actually reaches, taken
 // from buffers kept between searches and cleared only where a search wrote.
+//
+// A repeat of one byte at a time (any byte, a set, or a single character) walks its run of
+// occurrences by jumps: it stops only where the following token's own test may pass and that
+// token's memory does not already say it fails there, 64 positions a word. Consecutive repeats
+// over the same bytes then cost about one pass over the run each, not one step per pair of
+// positions.
 #ifndef VEK_STRINGL_GREP_MATCHER_H_
 #define VEK_STRINGL_GREP_MATCHER_H_
 
@@ -62,6 +68,9 @@ struct TGrepMatcher {
     int32_t set_count = 0;
     // The memo row of a repeat that is not the last token, else -1.
     int32_t row = -1;
+    // Set: the bytes outside it, for finding the end of a run of members.
+    TByteSet outside;
+    TNibbleTables outside_tables;
   };
 
   // Builds the steps from the component's tokens and case mode.
@@ -78,8 +87,7 @@ struct TGrepMatcher {
 
   bool Match(int k, int64_t p);
   bool Loop(int k, int64_t q);
-  bool LoopAny(int k, int64_t q);
-  bool LoopSet(int k, int64_t q);
+  bool LoopRun(int k, int64_t q);
   bool StrAt(const Step& t, int64_t p) const;
   bool Occ(const Step& t, int64_t q) const;
   int64_t Greedy(const Step& t, int64_t q) const;
@@ -88,13 +96,17 @@ struct TGrepMatcher {
   int64_t Candidate(int k, int64_t from, int64_t last) const;
   int64_t FindString(const Step& t, int64_t from, int64_t last) const;
   int64_t FindInSet(const Step& t, int64_t from, int64_t last) const;
+  // The first position in [from, last] from which matching step k may succeed: its own test may
+  // pass there and its memo row does not already hold the failure. L + 2 when there is none.
+  int64_t NextTry(int k, int64_t from, int64_t last) const;
 
   Row& UseRow(int r);
   bool Failed(const Row& row, int64_t p) const { return (row.bits[p >> 6] >> (p & 63)) & 1u; }
   void MarkFailed(Row& row, int64_t p);
   void MarkFailedRange(Row& row, int64_t from, int64_t to);  // [from, to)
-  // The first failed position in [from, to], or to + 1.
+  // The first failed (not failed) position in [from, to], or to + 1.
   int64_t FirstFailed(const Row& row, int64_t from, int64_t to) const;
+  int64_t FirstOpen(const Row& row, int64_t from, int64_t to) const;
   void ReleaseRows();
 
   Step steps_[kGrepMaxTokens + 1];

@@ -11,8 +11,8 @@
 #include "vek/platform/registry.h"
 #include "vek/platform/textform.h"
 #include "vek/stringl/errors.h"
-#include "vek/stringl/grep_oracle.h"
 #include "vek/stringl/register.h"
+#include "vek/testing/grep_oracle.h"
 #include "vek/testing/tempdir.h"
 
 namespace Stringl {
@@ -420,6 +420,27 @@ TEST(GrepMatch, ScansFindEveryPlantedMatchAcrossBlockEdges) {
   }
 }
 
+// Searches `subject` with `g` from `start` and checks every result against the plain search:
+// the outcome, the position argument, MatchStart, MatchEnd, and after a match every token's
+// MatchPos. Returns whether it matched.
+bool SearchAsThePlainSearch(TGrep& g, const std::string& subject, int32_t start) {
+  g.SetSearchStartPos(start);
+  vek::testing::OracleResult want = vek::testing::GrepOracle(g).Run(subject);
+  int32_t position = -99;
+  bool found = g.MatchString(subject, position);
+  SCOPED_TRACE("pattern '" + g.RegExp() + "' subject '" + subject + "' start " +
+               std::to_string(start) + (g.IgnoreCase() ? " ignoring case" : ""));
+  EXPECT_EQ(found, want.found);
+  if (want.position_set) {
+    EXPECT_EQ(position, want.position);
+  }
+  EXPECT_EQ(g.MatchStart(), want.match_start);
+  EXPECT_EQ(g.MatchEnd(), want.match_end);
+  for (int k = 1; found && k <= static_cast<int>(want.match_pos.size()); ++k)
+    EXPECT_EQ(g.GetRegExpToken(k).MatchPos, want.match_pos[static_cast<size_t>(k - 1)]) << k;
+  return found;
+}
+
 // Random patterns from pieces that exercise every token kind, every repeat and the escapes.
 std::string RandomPattern(std::mt19937& rng) {
   static const char* const kPieces[] = {"a",  "b",   "ab", ".",   "[ab]", "[^a]", "[a-b]", "(ab)",
@@ -446,23 +467,8 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
       std::string subject;
       for (int i = len(rng); i > 0; --i) subject += kSubjectPieces[piece(rng)];
       int32_t start = std::uniform_int_distribution<int>(-1, static_cast<int>(subject.size()) + 2)(rng);
-      g.SetSearchStartPos(start);
-      Stringl::testing::OracleResult want = Stringl::testing::GrepOracle(g).Run(subject);
-      int32_t position = -99;
-      bool found = g.MatchString(subject, position);
-      SCOPED_TRACE("pattern '" + g.RegExp() + "' subject '" + subject + "' start " +
-                   std::to_string(start) + (g.IgnoreCase() ? " ignoring case" : ""));
-      ASSERT_EQ(found, want.found);
-      if (want.position_set) {
-        ASSERT_EQ(position, want.position);
-      }
-      ASSERT_EQ(g.MatchStart(), want.match_start);
-      ASSERT_EQ(g.MatchEnd(), want.match_end);
-      if (found) {
-        ++matched;
-        for (int k = 1; k <= static_cast<int>(want.match_pos.size()); ++k)
-          ASSERT_EQ(g.GetRegExpToken(k).MatchPos, want.match_pos[static_cast<size_t>(k - 1)]) << k;
-      }
+      matched += SearchAsThePlainSearch(g, subject, start);
+      if (HasFailure()) return;
     }
   }
   EXPECT_GT(matched, 2000);  // the generator gives both outcomes in good number
@@ -479,7 +485,7 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
     g.SetRegExp(pattern);
     std::string subject;
     while (subject.size() < 90) subject += kSubjectPieces[piece(rng)];
-    Stringl::testing::OracleResult want = Stringl::testing::GrepOracle(g).Run(subject);
+    vek::testing::OracleResult want = vek::testing::GrepOracle(g).Run(subject);
     SCOPED_TRACE("pattern '" + pattern + "' subject '" + subject + "'");
     ASSERT_EQ(g.MatchString(subject), want.found);
     ASSERT_EQ(g.MatchStart(), want.match_start);
@@ -487,6 +493,55 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
     for (int k = 1; want.found && k <= static_cast<int>(want.match_pos.size()); ++k)
       ASSERT_EQ(g.GetRegExpToken(k).MatchPos, want.match_pos[static_cast<size_t>(k - 1)]) << k;
   }
+}
+
+// Consecutive repeats over the same bytes, the case where a repeat skips the starts that the
+// following repeat's memory already rules out: chains of every kind of repeat, before and after
+// tokens of every kind, on subjects short enough for the plain search.
+TEST(GrepMatch, ChainsOfRepeatsAgreeWithThePlainSearch) {
+  static const char* const kHeads[] = {"", "^", "a", ".", "[ab]", "b?"};
+  static const char* const kRepeats[] = {"a*", "a+",  "a?",    "[ab]*", "[^b]+", ".*",
+                                         ".+", ".?",  "(ab)*", "(ab)+", "b*",    "A*"};
+  static const char* const kTails[] = {"", "b", "ab", "$", "c", "a", "[b]", "b*", ".$"};
+  static const char* const kSubjectPieces[] = {"a", "a", "b", "ab", "A", "c"};
+  std::mt19937 rng(20261225);
+  auto pick = [&rng](const auto& table) {
+    return table[std::uniform_int_distribution<size_t>(0, std::size(table) - 1)(rng)];
+  };
+  for (int round = 0; round < 1500; ++round) {
+    TGrep g(nullptr);
+    g.SetStopOnError(false);
+    g.SetIgnoreCase(round % 3 == 0);
+    std::string pattern = pick(kHeads);
+    for (int i = std::uniform_int_distribution<int>(2, 4)(rng); i > 0; --i) pattern += pick(kRepeats);
+    g.SetRegExp(pattern + pick(kTails));
+    for (int search = 0; search < 2; ++search) {
+      std::string subject;
+      for (int i = std::uniform_int_distribution<int>(0, 9)(rng); i > 0; --i) subject += pick(kSubjectPieces);
+      SearchAsThePlainSearch(g, subject, std::uniform_int_distribution<int>(0, 3)(rng));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Each repeat in a chain costs about one pass over the run, not a step per pair of positions:
+// 60 repeats over a million bytes would take minutes step by step.
+TEST(GrepMatch, ChainsOfRepeatsCostAPassEach) {
+  std::string pattern;
+  for (int i = 0; i < 15; ++i) pattern += "a*[a-c]*.*a+";
+  TGrep g(nullptr);
+  g.SetRegExp(pattern + "b");
+  ASSERT_EQ(g.NumTokens(), 61);
+  std::string subject(1000000, 'a');
+  auto t0 = std::chrono::steady_clock::now();
+  int32_t position = 0;
+  EXPECT_FALSE(g.MatchString(subject, position));
+  EXPECT_EQ(position, 1000001);
+  subject += 'b';
+  ASSERT_TRUE(g.MatchString(subject));
+  EXPECT_EQ(g.MatchStart(), 1);
+  EXPECT_EQ(g.MatchEnd(), 1000001);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
 }
 
 }  // namespace

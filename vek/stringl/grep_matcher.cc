@@ -110,6 +110,20 @@ VectorLevel Level() {
 }
 #endif
 
+// The first position in [from, to] whose bit differs from `skip` (0 or all ones), or to + 1.
+int64_t FirstBitNot(const std::vector<uint64_t>& bits, uint64_t skip, int64_t from, int64_t to) {
+  int64_t p = from;
+  while (p <= to) {
+    uint64_t word = (bits[static_cast<size_t>(p >> 6)] ^ skip) >> (p & 63);
+    if (word != 0) {
+      int64_t hit = p + std::countr_zero(word);
+      return hit <= to ? hit : to + 1;
+    }
+    p = (p | 63) + 1;
+  }
+  return to + 1;
+}
+
 const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
 #if VEK_GREP_VECTOR_SCAN
   if (Level() == VectorLevel::kAvx2) return FindBytesAvx2(hay, n, needle, m);
@@ -186,8 +200,14 @@ void TGrepMatcher::Prepare(const TGrep& g) {
         }
       }
     }
+    // A repeat of a single character is a repeat of the set of bytes that match it.
+    if (repeat && st.unit == Unit::String && st.len == 1) st.unit = Unit::Set;
     st.set_count = st.set.Count();
     st.tables = TNibbleTables(st.set);
+    if (st.unit == Unit::Set) {
+      for (int i = 0; i < 4; ++i) st.outside.w[i] = ~st.set.w[i];
+      st.outside_tables = TNibbleTables(st.outside);
+    }
     if (repeat && k < n_) st.row = rows++;
   }
   if (static_cast<int>(rows_.size()) < rows) rows_.resize(static_cast<size_t>(rows));
@@ -218,9 +238,14 @@ bool TGrepMatcher::Occ(const Step& t, int64_t q) const {
 int64_t TGrepMatcher::Greedy(const Step& t, int64_t q) const {
   switch (t.unit) {
     case Unit::Any: return std::max(q, len_ + 1);
-    case Unit::Set:
-      while (q <= len_ && t.set.Has(s_[q - 1])) ++q;
-      return q;
+    case Unit::Set: {
+      if (q > len_) return q;
+      // Most runs are short: their first bytes one by one, the rest by the vector scan.
+      const uint8_t *p = s_ + (q - 1), *end = s_ + len_;
+      for (const uint8_t* stop = p + std::min<int64_t>(16, end - p); p < stop; ++p)
+        if (!t.set.Has(*p)) return p - s_ + 1;
+      return ScanForSet(t.outside, t.outside_tables, p, end) - s_ + 1;
+    }
     case Unit::String:
       while (StrAt(t, q)) q += t.len;
       return q;
@@ -315,23 +340,41 @@ void TGrepMatcher::MarkFailedRange(Row& row, int64_t from, int64_t to) {
   if (from >= to) return;
   row.lo = std::min(row.lo, from);
   row.hi = std::max(row.hi, to - 1);
-  int64_t p = from;
-  while (p < to && (p & 63) != 0) MarkFailed(row, p++);
-  for (; p + 64 <= to; p += 64) row.bits[static_cast<size_t>(p >> 6)] = ~uint64_t{0};
-  while (p < to) MarkFailed(row, p++);
+  const size_t a = static_cast<size_t>(from >> 6), b = static_cast<size_t>((to - 1) >> 6);
+  const uint64_t head = ~uint64_t{0} << (from & 63);
+  const uint64_t tail = ~uint64_t{0} >> (63 - ((to - 1) & 63));
+  if (a == b) {
+    row.bits[a] |= head & tail;
+    return;
+  }
+  row.bits[a] |= head;
+  std::fill(row.bits.begin() + static_cast<std::ptrdiff_t>(a + 1),
+            row.bits.begin() + static_cast<std::ptrdiff_t>(b), ~uint64_t{0});
+  row.bits[b] |= tail;
 }
 
 int64_t TGrepMatcher::FirstFailed(const Row& row, int64_t from, int64_t to) const {
-  int64_t p = from;
-  while (p <= to) {
-    uint64_t word = row.bits[static_cast<size_t>(p >> 6)] >> (p & 63);
-    if (word != 0) {
-      int64_t hit = p + std::countr_zero(word);
-      return hit <= to ? hit : to + 1;
-    }
-    p = (p | 63) + 1;
+  return FirstBitNot(row.bits, 0, from, to);
+}
+
+int64_t TGrepMatcher::FirstOpen(const Row& row, int64_t from, int64_t to) const {
+  return FirstBitNot(row.bits, ~uint64_t{0}, from, to);
+}
+
+int64_t TGrepMatcher::NextTry(int k, int64_t from, int64_t last) const {
+  const Step& t = steps_[k];
+  // Where the memo of step k is kept: a repeat's own row for `*` and `?`; for `+`, the row of
+  // its loop, which starts after the first occurrence.
+  const int64_t shift = t.act == taMult1 ? t.len : 0;
+  for (;;) {
+    int64_t c = Candidate(k, from, last);
+    if (c > last || t.row < 0) return c;
+    const Row& row = rows_[static_cast<size_t>(t.row)];
+    if (!row.ready || c + shift > len_ + 1 || !Failed(row, c + shift)) return c;
+    // Every start before the next open position of the row is known to fail.
+    from = FirstOpen(row, c + shift, std::min(last + shift, len_ + 1)) - shift;
+    if (from > last) return len_ + 2;
   }
-  return to + 1;
 }
 
 void TGrepMatcher::ReleaseRows() {
@@ -345,8 +388,7 @@ void TGrepMatcher::ReleaseRows() {
 
 bool TGrepMatcher::Loop(int k, int64_t q) {
   const Step& t = steps_[k];
-  if (t.unit == Unit::Any) return LoopAny(k, q);
-  if (t.unit == Unit::Set) return LoopSet(k, q);
+  if (t.unit != Unit::String) return LoopRun(k, q);
   Row& row = UseRow(t.row);
   for (;;) {
     if (Failed(row, q)) return false;
@@ -357,37 +399,15 @@ bool TGrepMatcher::Loop(int k, int64_t q) {
   }
 }
 
-// The loop of a repeat of any byte: every position up to L + 1 is reachable, so it jumps to
-// the next position where the following token can pass, marking the skipped ones as failed.
-bool TGrepMatcher::LoopAny(int k, int64_t q) {
-  Row& row = UseRow(steps_[k].row);
-  for (;;) {
-    if (q > len_ + 1 || Failed(row, q)) return false;
-    int64_t c = Candidate(k + 1, q, len_ + 1);
-    if (c > len_ + 1) {
-      MarkFailedRange(row, q, len_ + 2);
-      return false;
-    }
-    int64_t f = FirstFailed(row, q, c);
-    if (f <= c) {
-      MarkFailedRange(row, q, f);
-      return false;
-    }
-    MarkFailedRange(row, q, c);
-    if (Match(k + 1, c)) return true;
-    MarkFailed(row, c);
-    q = c + 1;
-  }
-}
-
-// The loop of a repeat of a set: it can go no further than the end of the run of members, and
-// within the run it need stop only where the following token can pass.
-bool TGrepMatcher::LoopSet(int k, int64_t q) {
+// The loop of a repeat of one byte at a time (any byte or one out of a set): it can go no
+// further than the end of the run of occurrences, and within the run it need stop only where
+// the following token may match from.
+bool TGrepMatcher::LoopRun(int k, int64_t q) {
   Row& row = UseRow(steps_[k].row);
   if (Failed(row, q)) return false;
   const int64_t run_end = Greedy(steps_[k], q);  // the last position the loop reaches
   for (;;) {
-    int64_t c = Candidate(k + 1, q, run_end);
+    int64_t c = NextTry(k + 1, q, run_end);
     if (c > run_end) break;
     int64_t f = FirstFailed(row, q, c);
     if (f <= c) {

@@ -2,8 +2,8 @@
 // memory of earlier attempts. It is exponential in the number of repeats, so use it on short
 // subjects. It reads a compiled TGrep and reports what MatchString would leave, without
 // changing the component.
-#ifndef VEK_STRINGL_GREP_ORACLE_H_
-#define VEK_STRINGL_GREP_ORACLE_H_
+#ifndef VEK_TESTING_GREP_ORACLE_H_
+#define VEK_TESTING_GREP_ORACLE_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "vek/platform/strutil.h"
 #include "vek/stringl/grep.h"
 
-namespace Stringl::testing {
+namespace vek::testing {
 
 struct OracleResult {
   bool found = false;
@@ -26,8 +26,10 @@ struct OracleResult {
 };
 
 class GrepOracle {
+  using enum Stringl::TGrepTokenAct;
+
  public:
-  explicit GrepOracle(const TGrep& g) : g_(g) {
+  explicit GrepOracle(const Stringl::TGrep& g) : g_(g) {
     n_ = std::max(g.NumTokens(), 1);
     for (int k = 1; k <= n_; ++k) t_.push_back(g.GetRegExpToken(k));
     if (g.NumTokens() == 0) t_[0] = g.GetRegExpToken(1);
@@ -64,16 +66,16 @@ class GrepOracle {
   }
 
  private:
-  const TGrepToken& Tok(int k) const { return t_[static_cast<size_t>(k - 1)]; }
+  const Stringl::TGrepToken& Tok(int k) const { return t_[static_cast<size_t>(k - 1)]; }
 
-  bool StringAt(const TGrepToken& t, int64_t p, int32_t n) const {
+  bool StringAt(const Stringl::TGrepToken& t, int64_t p, int32_t n) const {
     if (p + n - 1 > l_) return false;
     for (int32_t j = 0; j < n; ++j)
       if (static_cast<uint8_t>(s_[static_cast<size_t>(p - 1 + j)]) != t.Chars[j + 1]) return false;
     return true;
   }
   // The length of an occurrence of the repeat's operand at q, or -1 when there is none.
-  int32_t Occurrence(const TGrepToken& t, int64_t q) const {
+  int32_t Occurrence(const Stringl::TGrepToken& t, int64_t q) const {
     if (t.NumChars < 0)
       return q <= l_ && t.Chars[static_cast<uint8_t>(s_[static_cast<size_t>(q - 1)])] == '*' ? 1 : -1;
     if (t.NumChars == 0) return q <= l_ ? 1 : -1;
@@ -81,7 +83,7 @@ class GrepOracle {
   }
 
   bool MatchFrom(int k, int64_t p) {
-    const TGrepToken& t = Tok(k);
+    const Stringl::TGrepToken& t = Tok(k);
     if (p < 1 || p > l_ + 1) return false;
     int32_t occ = 0;
     switch (t.Action) {
@@ -135,15 +137,15 @@ class GrepOracle {
     return false;
   }
 
-  const TGrep& g_;
+  const Stringl::TGrep& g_;
   int n_ = 1;
-  std::vector<TGrepToken> t_;
+  std::vector<Stringl::TGrepToken> t_;
   std::string s_;
   int64_t l_ = 0;
   std::vector<int64_t> pos_;
   int64_t end_ = 0;
 };
 
-}  // namespace Stringl::testing
+}  // namespace vek::testing
 
-#endif  // VEK_STRINGL_GREP_ORACLE_H_
+#endif  // VEK_TESTING_GREP_ORACLE_H_
