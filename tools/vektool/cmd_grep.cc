@@ -60,8 +60,13 @@ class Grep {
     stopped_ = false;
     std::string carry;
     std::string_view piece;
+    bool first = true;
     while (!stopped_ && in.Next(piece)) {
-      if (!binary_ && std::memchr(piece.data(), 0, piece.size()) != nullptr) binary_ = true;
+      // Binary is told by a NUL in the first block or in a block with a selected line.
+      block_ = piece;
+      block_checked_ = false;
+      if (first) CheckBinary();
+      first = false;
       if (!carry.empty()) {  // the line the last block ended inside
         size_t lf = piece.find('\n');
         if (lf == std::string_view::npos) {
@@ -153,6 +158,7 @@ class Grep {
       return;
     }
     if (o_.count) return;
+    CheckBinary();
     if (binary_) {
       out_.Flush();
       vektool::ReportError(name_ + ": binary file matches");
@@ -172,13 +178,20 @@ class Grep {
     out_.Add("\n");
   }
 
+  void CheckBinary() {
+    if (block_checked_ || binary_) return;
+    block_checked_ = true;
+    binary_ = std::memchr(block_.data(), 0, block_.size()) != nullptr;
+  }
+
   const Options& o_;
   const bool many_;
   Stringl::TGrep grep_;
   bool per_line_ = false;
   std::string folded_, head_, name_, prefix_;
   int64_t number_ = 0, count_ = 0;
-  bool binary_ = false, stopped_ = false, any_ = false;
+  std::string_view block_;  // the block being searched
+  bool binary_ = false, block_checked_ = false, stopped_ = false, any_ = false;
   vektool::Output out_;
 };
 

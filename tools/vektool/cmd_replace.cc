@@ -1,6 +1,5 @@
 // vektool replace: every match of a regular expression replaced by a template.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,9 +68,16 @@ VEKTOOL_COMMAND(replace) {
     }
     vek::platform::TMemoryStream input, output;
     {
-      const std::string data = vektool::ReadInput(*in);
-      input.SetSize(static_cast<int64_t>(data.size()));
-      if (!data.empty()) std::memcpy(input.Memory(), data.data(), data.size());
+      vektool::Input src(*in);
+      size_t got = 0;
+      src.ReadAll(
+          [&input](size_t n) {
+            if (static_cast<int64_t>(n) > input.GetSize())
+              input.SetSize(std::max<int64_t>(static_cast<int64_t>(n), input.GetSize() * 2));
+            return input.Memory();
+          },
+          got);
+      input.SetSize(static_cast<int64_t>(got));
     }
     bool found = false;
     if (pattern->empty()) {

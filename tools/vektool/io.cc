@@ -96,21 +96,62 @@ bool Input::Next(std::string_view& data) {
 
 std::string Input::ReadAll() {
   std::string all;
-  if (size_ > 0) all.reserve(static_cast<size_t>(size_));
-  std::string_view piece;
-  while (Next(piece)) all.append(piece);
+  size_t got = 0;
+  ReadAll(
+      [&all](size_t n) {
+        if (n > all.size()) all.resize(std::max(n, std::min(all.size() * 2, n + (size_t{1} << 30))));
+        return reinterpret_cast<uint8_t*>(all.data());
+      },
+      got);
+  all.resize(got);
   return all;
 }
 
 int32_t Input::Read(void* Buffer, int32_t Count) {
   int32_t done = 0;
-  while (done < Count && Fill()) {
+  while (done < Count) {
+    if (beg_ == end_ && !eof_ && static_cast<size_t>(Count - done) >= kBlock) {
+      // A large read goes straight to the caller's memory, past the block.
+      base_ += static_cast<int64_t>(end_);
+      beg_ = end_ = 0;
+      auto n = VEK_READ(VEK_FILENO(file_), static_cast<char*>(Buffer) + done,
+                        static_cast<unsigned>(Count - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Failure("cannot read '" + name_ + "': " + Reason(errno));
+      if (n == 0) {
+        eof_ = true;
+        break;
+      }
+      base_ += n;
+      done += static_cast<int32_t>(n);
+      continue;
+    }
+    if (!Fill()) break;
     size_t n = std::min(end_ - beg_, static_cast<size_t>(Count - done));
     std::memcpy(static_cast<char*>(Buffer) + done, buf_.get() + beg_, n);
     beg_ += n;
     done += static_cast<int32_t>(n);
   }
   return done;
+}
+
+void Input::ReadAll(std::function<uint8_t*(size_t)> room, size_t& got) {
+  got = 0;
+  if (size_ > 0) {  // a file: straight into place, in pieces the 32-bit count can carry
+    uint8_t* p = room(static_cast<size_t>(size_));
+    while (got < static_cast<size_t>(size_)) {
+      int32_t n = Read(p + got, static_cast<int32_t>(std::min<size_t>(size_ - got, 1u << 30)));
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got < static_cast<size_t>(size_)) return;  // it shrank meanwhile
+  }
+  std::string_view piece;
+  while (Next(piece)) {  // standard input, or what a file grew by
+    uint8_t* p = room(got + piece.size());
+    std::memcpy(p + got, piece.data(), piece.size());
+    got += piece.size();
+  }
 }
 
 int32_t Input::Write(const void*, int32_t) { return 0; }

@@ -4,6 +4,7 @@
 #define VEKTOOL_IO_H_
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ class Progress {
 // terminal under `label` (nothing when the label is empty).
 class Input : public vek::platform::TStream {
  public:
-  static constexpr size_t kBlock = size_t{1} << 20;
+  static constexpr size_t kBlock = size_t{1} << 16;
 
   explicit Input(const std::string& path, const std::string& label = {});
   ~Input() override;
@@ -63,6 +64,9 @@ class Input : public vek::platform::TStream {
 
   // Everything left, as one string (for the jobs whose routine needs the whole input).
   std::string ReadAll();
+  // Everything left, into the memory that room(n) gives for at least n bytes (the bytes so
+  // far kept in it); `got` is how many there were. A file's bytes are read straight there.
+  void ReadAll(std::function<uint8_t*(size_t)> room, size_t& got);
 
   int32_t Read(void* Buffer, int32_t Count) override;
   int32_t Write(const void* Buffer, int32_t Count) override;
