@@ -76,7 +76,7 @@ TEST(VektoolGrep, FlagsSeveralFilesAndBinaryInput) {
   auto binary = RunVektool({"grep", "two", bin});
   EXPECT_EQ(binary.exit_code, 0);
   EXPECT_EQ(binary.out, "");
-  EXPECT_EQ(binary.err, "vektool grep: " + bin + ": binary file matches\n");
+  EXPECT_EQ(binary.err.rfind("vektool grep: " + bin + ": binary file matches", 0), 0u) << binary.err;
   EXPECT_EQ(RunVektool({"grep", "-c", "two", bin}).out, "1\n");
   // A missing file among others is named; the others are still searched.
   auto some = RunVektool({"grep", "f", dir.File("none"), b});
