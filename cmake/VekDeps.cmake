@@ -2,14 +2,29 @@
 # Windows API alone; on Linux it uses iconv (glibc), libpng, FreeType, fontconfig, cairo and,
 # optionally, GTK 3.
 find_package(Threads REQUIRED)
+
+# The pkg-config modules the library links: module names and, at the same places, the prefixes
+# that name their imported targets PkgConfig::<prefix>. The installed CMake package finds the
+# same targets again for a static library, and the pkg-config file requires the same modules,
+# so neither holds a path of this machine.
+set(VEK_PLATFORM_PKGS)
+set(VEK_PLATFORM_PKG_PREFIXES)
+macro(vek_platform_pkg prefix module)
+  pkg_check_modules(${prefix} ${ARGN} IMPORTED_TARGET ${module})
+  if(${prefix}_FOUND)
+    list(APPEND VEK_PLATFORM_PKGS ${module})
+    list(APPEND VEK_PLATFORM_PKG_PREFIXES ${prefix})
+  endif()
+endmacro()
+
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
-  pkg_check_modules(VEK_PNG REQUIRED libpng)
-  pkg_check_modules(VEK_FREETYPE REQUIRED freetype2)
-  pkg_check_modules(VEK_FONTCONFIG REQUIRED fontconfig)
-  pkg_check_modules(VEK_CAIRO REQUIRED cairo)
+  vek_platform_pkg(VEK_PNG libpng REQUIRED)
+  vek_platform_pkg(VEK_FREETYPE freetype2 REQUIRED)
+  vek_platform_pkg(VEK_FONTCONFIG fontconfig REQUIRED)
+  vek_platform_pkg(VEK_CAIRO cairo REQUIRED)
   if(VEKBASE_WITH_GTK)
-    pkg_check_modules(VEK_GTK gtk+-3.0)
+    vek_platform_pkg(VEK_GTK gtk+-3.0)
   endif()
 endif()
 
@@ -18,18 +33,12 @@ function(vek_link_platform target)
   if(WIN32)
     target_link_libraries(${target} PRIVATE shell32 comdlg32 gdi32 user32 bcrypt)
   else()
-    # Plain paths rather than imported targets, so that a static build's export set
-    # carries them without naming targets a consumer does not have.
-    set(libs ${VEK_PNG_LINK_LIBRARIES} ${VEK_FREETYPE_LINK_LIBRARIES}
-      ${VEK_FONTCONFIG_LINK_LIBRARIES} ${VEK_CAIRO_LINK_LIBRARIES})
-    set(incs ${VEK_PNG_INCLUDE_DIRS} ${VEK_FREETYPE_INCLUDE_DIRS}
-      ${VEK_FONTCONFIG_INCLUDE_DIRS} ${VEK_CAIRO_INCLUDE_DIRS})
+    foreach(prefix IN LISTS VEK_PLATFORM_PKG_PREFIXES)
+      target_link_libraries(${target} PRIVATE PkgConfig::${prefix})
+    endforeach()
     if(VEK_GTK_FOUND)
-      list(APPEND libs ${VEK_GTK_LINK_LIBRARIES})
-      list(APPEND incs ${VEK_GTK_INCLUDE_DIRS})
       target_compile_definitions(${target} PRIVATE VEK_HAVE_GTK=1)
     endif()
-    target_link_libraries(${target} PRIVATE ${libs} ${CMAKE_DL_LIBS})
-    target_include_directories(${target} SYSTEM PRIVATE ${incs})
+    target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
   endif()
 endfunction()

@@ -53,14 +53,32 @@ if(TARGET vektool)
   endif()
 endif()
 
-# Packaging: install into a scratch prefix and build a tiny consumer against it.
+# Packaging: a consumer built against the installed tree (as built), against a static build of
+# the library, and against the Debian package unpacked into a scratch root.
 if(NOT CMAKE_CROSSCOMPILING)
-  add_test(NAME packaging.consumer_builds_against_install
-    COMMAND ${CMAKE_COMMAND}
-      -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
-      -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
-      "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}" "-DLINK_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
-      -DSHARED=${BUILD_SHARED_LIBS}
-      -P ${PROJECT_SOURCE_DIR}/cmake/consumer/run.cmake)
-  set_tests_properties(packaging.consumer_builds_against_install PROPERTIES TIMEOUT 600)
+  set(vek_packaging_modes install)
+  if(BUILD_SHARED_LIBS AND NOT WIN32)
+    list(APPEND vek_packaging_modes static)
+    find_program(VEK_DPKG dpkg)
+    if(VEK_DPKG AND TARGET vektool)
+      list(APPEND vek_packaging_modes deb)
+    endif()
+  endif()
+  foreach(mode ${vek_packaging_modes})
+    add_test(NAME packaging.consumer_${mode}
+      COMMAND ${CMAKE_COMMAND} -DMODE=${mode}
+        -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
+        -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER} -DCC=${CMAKE_C_COMPILER}
+        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}" "-DC_FLAGS=${CMAKE_C_FLAGS}"
+        "-DLINK_FLAGS=${CMAKE_EXE_LINKER_FLAGS}" "-DLAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}"
+        -DSHARED=${BUILD_SHARED_LIBS} -DVERSION=${PROJECT_VERSION}
+        -P ${PROJECT_SOURCE_DIR}/cmake/consumer/run.cmake)
+    set_tests_properties(packaging.consumer_${mode} PROPERTIES TIMEOUT 600)
+  endforeach()
+  # The manual page generator, on the help texts of a stand-in for the tool.
+  if(NOT WIN32)
+    add_test(NAME packaging.man_page_from_help
+      COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+        -DWORK=${PROJECT_BINARY_DIR}/man-test -P ${PROJECT_SOURCE_DIR}/cmake/manpage/check.cmake)
+  endif()
 endif()

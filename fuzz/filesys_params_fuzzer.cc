@@ -1,4 +1,4 @@
-// The parsers of module Filesys: the wildcard matcher (beside a plain recursive matcher), the
+// The parsers of module Filesys: the wildcard matcher (beside the plain matcher of the tests), the
 // path-string routines, the parameter accessors of TUnivSaveDialog and the ASC header of a
 // stream. The first byte picks the job; the rest is the input.
 #include <cstddef>
@@ -14,27 +14,7 @@
 #include "vek/platform/filesearch.h"
 #include "vek/platform/paths.h"
 #include "vek/platform/stream.h"
-#include "vek/platform/strutil.h"
-
-namespace {
-
-// '*' any run, '?' one character or nothing at the end, the two whole-name forms, a ".*" end
-// that also matches names without a dot; written out by recursion.
-bool Plain(std::string_view n, std::string_view p) {
-  if (p.empty()) return n.empty();
-  if (p[0] == '*') return Plain(n, p.substr(1)) || (!n.empty() && Plain(n.substr(1), p));
-  if (n.empty()) return p.find_first_not_of("*?") == std::string_view::npos;
-  if (p[0] == '?' || vek::platform::LowerAscii(p[0]) == vek::platform::LowerAscii(n[0]))
-    return Plain(n.substr(1), p.substr(1));
-  return false;
-}
-bool Oracle(std::string_view n, std::string_view p) {
-  if (p == "*" || p == "*.*" || Plain(n, p)) return true;
-  return p.size() > 2 && p.substr(p.size() - 2) == ".*" && n.find('.') == std::string_view::npos &&
-         Plain(n, p.substr(0, p.size() - 2));
-}
-
-}  // namespace
+#include "vek/testing/mask_oracle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -42,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (data[0] % 4) {
     case 0: {
       size_t cut = in.find('\0');
-      if (cut == std::string::npos || in.size() > 64) return 0;  // the oracle is exponential
+      if (cut == std::string::npos || in.size() > 1024) return 0;  // the oracle is quadratic
       std::string_view name(in.data(), cut), pattern(in.data() + cut + 1, in.size() - cut - 1);
-      if (vek::platform::MatchesMask(name, pattern) != Oracle(name, pattern)) std::abort();
+      if (vek::platform::MatchesMask(name, pattern) != vek::testing::MaskOracle(name, pattern)) std::abort();
       break;
     }
     case 1: {

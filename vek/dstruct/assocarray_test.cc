@@ -217,6 +217,20 @@ TEST(AssocArray, ReadingDamagedBlocks) {
   }
 }
 
+// A code beyond 16 bits has no text form of its own, whatever its low 16 bits say: the value
+// stays the text, as a byte string.
+TEST(AssocArray, TypeCodesBeyondSixteenBitsKeepTheText) {
+  for (const char* code : {"65539", "65536", "65547", "65792", "-65533", "-1"}) {
+    TStringStream s(std::string("<assocarray sig=\"VEKCSuite\" id=\"t\">\n<numentries>1</numentries>"
+                                "<assoc ix=\"1\" key=\"k\" value=\"7x\" type=\"") +
+                    code + "\" /></assocarray>");
+    TAssocArray a(nullptr);
+    ASSERT_TRUE(a.ReadFromXMLStream(s, "t")) << code;
+    EXPECT_EQ(a.GetValues(1).VarType(), varString) << code;
+    EXPECT_EQ(a.GetValues(1).AsString(), "7x") << code;
+  }
+}
+
 TEST(AssocArray, ValueThatDoesNotConvertRaisesAfterApplyingWhatCameBefore) {
   TStringStream s(
       "<assocarray sig=\"vekcsuite\" id=\"\">\n<numentries>2</numentries>"

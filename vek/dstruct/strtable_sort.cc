@@ -1,23 +1,16 @@
 // TStringArray: sorting the rows through the sort index, and the two searches.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "vek/dstruct/strtable.h"
+#include "vek/platform/strutil.h"
 
 namespace Dstruct {
 
 namespace {
 
-constexpr std::array<uint8_t, 256> MakeFoldTable() {
-  std::array<uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i >= 'A' && i <= 'Z' ? i + 32 : i);
-  return t;
-}
-constexpr std::array<uint8_t, 256> kFold = MakeFoldTable();
-
-inline uint8_t Fold(char c) { return kFold[static_cast<uint8_t>(c)]; }
+inline uint8_t Fold(char c) { return vek::platform::LowerAscii(static_cast<uint8_t>(c)); }
 
 // Compares two texts by byte value, A–Z folded to a–z when `fold`; a proper prefix is smaller.
 int CompareTexts(std::string_view a, std::string_view b, bool fold) {
@@ -37,15 +30,7 @@ bool EqualTexts(std::string_view a, std::string_view b, bool fold) {
 bool ContainsText(std::string_view cell, std::string_view key, bool fold) {
   if (key.empty()) return false;
   if (!fold) return cell.find(key) != std::string_view::npos;
-  return std::search(cell.begin(), cell.end(), key.begin(), key.end(),
-                     [](char c, char k) { return Fold(c) == static_cast<uint8_t>(k); }) !=
-         cell.end();
-}
-
-std::string Folded(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(Fold(c));
-  return out;
+  return vek::platform::FindFolded(cell, key) != std::string_view::npos;
 }
 
 // The first eight folded bytes as a big-endian number (missing bytes as 0): when two of these
@@ -157,7 +142,7 @@ void TStringArray::SetSortOrder(int32_t Row, int32_t PhysRow) {
 bool TStringArray::FindCellIntern(std::string_view Key, bool CaseSensitive, int32_t Col1,
                                   int32_t Col2, int32_t Row1, int32_t Row2, int32_t& ColFound,
                                   int32_t& RowFound, bool Exact) const {
-  const std::string key = CaseSensitive ? std::string(Key) : Folded(Key);
+  const std::string key = CaseSensitive ? std::string(Key) : vek::platform::LowerCase(Key);
   if (Col1 == -1 || Col2 == -1) {
     Col1 = 0;
     Col2 = FNrCols;
@@ -201,7 +186,7 @@ bool TStringArray::FindCellExact(std::string_view Key, bool CaseSensitive, int32
 bool TStringArray::FindCellInSortedColumn(std::string_view Key, bool CaseSensitive, int32_t Col,
                                           int32_t Row1, int32_t Row2, bool Ascending,
                                           int32_t& RowFound) const {
-  const std::string key = CaseSensitive ? std::string(Key) : Folded(Key);
+  const std::string key = CaseSensitive ? std::string(Key) : vek::platform::LowerCase(Key);
   if (Row1 == -1 && Row2 == -1) {
     Row1 = 1;
     Row2 = FNrRows;

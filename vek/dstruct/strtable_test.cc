@@ -322,6 +322,7 @@ namespace {
 TEST(TStringArray, GetAsNumberReadsCommasAsPointsAndNamesABadCell) {
   const struct { const char* text; double want; } good[] = {
       {"", 0.0}, {"    ", 0.0}, {"  3,5 ", 3.5}, {"-1.2e4", -1.2e4}, {"1,000", 1.0}, {"+7", 7.0},
+      {"1e-310", 1e-310}, {"4,9e-324", 4.9e-324},  // subnormals are not flushed to 0
   };
   Dstruct::TStringArray t(3, 8, 1);
   for (const auto& g : good) {

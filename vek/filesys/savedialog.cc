@@ -19,6 +19,9 @@ const p::TClassInfo& TUnivSaveDialog::StaticClassInfo() {
       "TUnivSaveDialog", &TComponent::StaticClassInfo(), [](p::TPropertyList<TUnivSaveDialog>& l) {
         l.String("Parameters", &TUnivSaveDialog::GetParameters, &TUnivSaveDialog::SetParameters)
             .AlwaysStored();
+        l.Event("OnFileSelect", &TUnivSaveDialog::OnFileSelect);
+        l.Event("OnFileCheck", &TUnivSaveDialog::OnFileCheck);
+        l.Event("OnOverwrite", &TUnivSaveDialog::OnOverwrite);
         l.Boolean("UseStandardDialog", &TUnivSaveDialog::GetUseStandardDialog,
                   &TUnivSaveDialog::SetUseStandardDialog);
       });

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "vek/filesys/errors.h"
 #include "vek/filesys/register.h"
 #include "vek/platform/dialogs.h"
 #include "vek/platform/registry.h"
+#include "vek/platform/textform.h"
 #include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 
@@ -44,10 +47,30 @@ TEST(TUnivSaveDialog, NewComponentAndRegistration) {
   auto classes = vek::platform::ClassesOnPage("VEK-Base");
   EXPECT_NE(std::find(classes.begin(), classes.end(), &TUnivSaveDialog::StaticClassInfo()),
             classes.end());
-  auto props = TUnivSaveDialog::StaticClassInfo().AllProps();
-  ASSERT_GE(props.size(), 2u);
-  EXPECT_EQ(props[props.size() - 2]->Name, "Parameters");
-  EXPECT_EQ(props.back()->Name, "UseStandardDialog");
+  // The published list, the inherited properties first; the events are listed but, assigned
+  // or not, never stored.
+  using vek::platform::TPropKind;
+  std::vector<std::pair<std::string, TPropKind>> published;
+  for (const auto* p : TUnivSaveDialog::StaticClassInfo().AllProps())
+    published.emplace_back(p->Name, p->Kind);
+  EXPECT_EQ(published, (std::vector<std::pair<std::string, TPropKind>>{
+                           {"Name", TPropKind::String},
+                           {"Tag", TPropKind::Integer},
+                           {"Parameters", TPropKind::String},
+                           {"OnFileSelect", TPropKind::Event},
+                           {"OnFileCheck", TPropKind::Event},
+                           {"OnOverwrite", TPropKind::Event},
+                           {"UseStandardDialog", TPropKind::Boolean},
+                       }));
+  const auto* on_overwrite = TUnivSaveDialog::StaticClassInfo().FindProp("OnOverwrite");
+  ASSERT_NE(on_overwrite, nullptr);
+  EXPECT_FALSE(on_overwrite->IsAssigned(d));
+  d.OnOverwrite = [](vek::platform::TObject*, const std::string&, TModalResult&) {};
+  EXPECT_TRUE(on_overwrite->IsAssigned(d));
+  d.SetName("Saver");
+  EXPECT_EQ(vek::platform::ComponentToText(d),
+            "object Saver: TUnivSaveDialog\r\n  Parameters = ''\r\n  UseStandardDialog = True\r\n"
+            "end\r\n");
 }
 
 TEST(TUnivSaveDialog, OwnDialogLoopAndErrors) {

@@ -3,9 +3,12 @@
 #include <array>
 
 #include "vek/dstruct/register.h"
+#include "vek/filesys/filecopy.h"
 #include "vek/filesys/register.h"
-#include "vek/package/modules.h"
+#include "vek/streams/extract.h"
 #include "vek/stringl/register.h"
+#include "vek/stringl/scramble.h"
+#include "vek/vekbase/types.h"
 
 // A static program pulls this object file in through this symbol (the library's CMake target
 // and pkg-config file ask the linker for it), so that the modules start there too.
@@ -16,21 +19,33 @@ extern "C" {
 namespace vek::package {
 namespace {
 
+// One module's steps at load and unload; nullptr where the module has nothing to do. A start-up
+// cannot fail and raises nothing. Whatever it touches must be constant-initialised data (no
+// dynamic initialisation), since it runs before the other translation units of the library
+// have been initialised.
 struct Module {
   const char* name;
   void (*startup)();
   void (*shutdown)();
 };
 
+// Vekcolors, Univconst, Dstruct and Cpuid keep only constant tables built into the library
+// (the colour table, the constants, the XML tag names, CPUFeatureNames), so they have nothing to
+// set up or release; the command-word table of the extraction language is such a constant too,
+// so Streams releases nothing.
 constexpr std::array<Module, 8> kModules{{
-    {"Vekbase", Vekbase::ModuleStartup, Vekbase::ModuleShutdown},
-    {"Vekcolors", Vekcolors::ModuleStartup, Vekcolors::ModuleShutdown},
-    {"Univconst", Univconst::ModuleStartup, Univconst::ModuleShutdown},
-    {"Stringl", Stringl::ModuleStartup, Stringl::ModuleShutdown},
-    {"Streams", Streams::ModuleStartup, Streams::ModuleShutdown},
-    {"Filesys", Filesys::ModuleStartup, Filesys::ModuleShutdown},
-    {"Dstruct", Dstruct::ModuleStartup, Dstruct::ModuleShutdown},
-    {"Cpuid", Cpuid::ModuleStartup, Cpuid::ModuleShutdown},
+    {"Vekbase", [] { Vekbase::ProcStat = 0; }, nullptr},
+    {"Vekcolors", nullptr, nullptr},
+    {"Univconst", nullptr, nullptr},
+    // The scrambler works without a call by the program: its tables come from the default key
+    // setting (kStandardScrambleKey unless replaced with SetScrambleDefaultKey).
+    {"Stringl", [] { Stringl::InitScramble(Stringl::GetScrambleDefaultKey()); }, nullptr},
+    // The ten marks of the extraction language start at 0.
+    {"Streams", Streams::ClearExtractMarks, nullptr},
+    // Releases the copy state's current destination name.
+    {"Filesys", nullptr, Filesys::ResetCopyState},
+    {"Dstruct", nullptr, nullptr},
+    {"Cpuid", nullptr, nullptr},
 }};
 
 // The record is a fixed array of (verb, module) pairs so that it needs no dynamic
@@ -51,13 +66,13 @@ void Note(bool stop, const char* module) {
 struct Loader {
   Loader() {
     for (const Module& m : kModules) {
-      m.startup();
+      if (m.startup != nullptr) m.startup();
       Note(false, m.name);
     }
   }
   ~Loader() {
     for (auto it = kModules.rbegin(); it != kModules.rend(); ++it) {
-      it->shutdown();
+      if (it->shutdown != nullptr) it->shutdown();
       Note(true, it->name);
       if (g_observer != nullptr) g_observer(it->name);
     }

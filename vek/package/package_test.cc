@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vek/stringl/scramble.h"
 #include "vek/vekbase/types.h"
 
 namespace {
@@ -16,6 +17,14 @@ TEST(Package, ModulesStartInOrderWhenLoaded) {
   EXPECT_EQ(vek::package::LifecycleRecord(), expected);
   EXPECT_EQ(Vekbase::ProcStat, 0);
   EXPECT_EQ(Vekbase::MathFeedBackProc, nullptr);
+}
+
+TEST(Package, StringlStartUpSeedsTheScramblerWithTheDefaultKey) {
+  const std::string text = "seeded at load";
+  const std::string at_load = Stringl::Scramble(text);
+  EXPECT_NE(at_load, text);
+  Stringl::InitScramble(Stringl::kStandardScrambleKey);
+  EXPECT_EQ(Stringl::Scramble(text), at_load);
 }
 
 void PrintStop(const char* module) { std::fprintf(stderr, "[%s]", module); }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "vek/platform/files.h"
 #include "vek/platform/paths.h"
+#include "vek/testing/mask_oracle.h"
 #include "vek/testing/tempdir.h"
 
 #ifdef _WIN32
@@ -98,8 +100,36 @@ TEST(MatchesMask, WindowsWildcardRules) {
       {"a*b", "a*b", true},        {"aXXb", "a*b", true},      {"ab", "*a*b*", true},
       {"ba", "*a*b*", false},      {"", "*", true},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(MatchesMask(c.name, c.pattern), c.match) << c.name << " / " << c.pattern;
+    EXPECT_EQ(vek::testing::MaskOracle(c.name, c.pattern), c.match) << c.name << " / " << c.pattern;
+  }
+}
+
+// Runs of '*' once made the fuzz target's plain matcher search exponentially; the oracle must
+// answer them at once, and as the library does.
+TEST(MatchesMask, OracleStaysQuickOnRunsOfStars) {
+  // The fuzz unit that timed out (also a seed of the target's corpus): a 35-byte name, a
+  // pattern of nine '*' between blanks, ending in a NUL.
+  const std::string unit("\x90" + std::string(32, '\xff') + "\x13 ", 35);
+  const std::string unit_pattern = "********* " + std::string(1, '\0');
+  const std::string stars(60, '*'), name(60, 'a');
+  struct Case {
+    std::string name, pattern;
+    bool match;
+  } cases[] = {
+      {unit, unit_pattern, false},
+      {name, stars, true},
+      {name, stars + "b", false},
+      {name, stars + "?", true},
+      {name + ".x", stars + "b.*", false},
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (const Case& c : cases) {
+    EXPECT_EQ(vek::testing::MaskOracle(c.name, c.pattern), c.match) << c.pattern;
+    EXPECT_EQ(MatchesMask(c.name, c.pattern), c.match) << c.pattern;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
 std::map<std::string, int32_t> Search(const std::string& path, int32_t mask) {

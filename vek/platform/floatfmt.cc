@@ -227,6 +227,20 @@ bool FastDigits(uint64_t m, int e, int32_t sig, int32_t dec, TFloatDigits& out) 
   return false;
 }
 
+// The start both digit algorithms share: the sign into `out`, the value as m x 2^e, and a
+// count of significant digits below 1 taken as 1. False, with `out` holding no digits, for 0
+// and for values that are not finite.
+bool BeginDigits(Extended value, int32_t& sig, uint64_t& m, int& e, TFloatDigits& out) {
+  out.Negative = value < 0;
+  Decompose(value, m, e);
+  if (m == 0 || !std::isfinite(value)) {
+    SetZero(out);
+    return false;
+  }
+  if (sig < 1) sig = 1;
+  return true;
+}
+
 // --- the exact algorithm -------------------------------------------------------------------
 
 // Decimal digits of a multi-word integer (little-endian 32-bit words), "" for 0.
@@ -254,12 +268,9 @@ std::string BigToDecimal(std::vector<uint32_t> words) {
 namespace floatfmt_internal {
 
 void ExactDigits(Extended value, int32_t sig, int32_t dec, TFloatDigits& out) {
-  out.Negative = value < 0;
   uint64_t m;
   int e;
-  Decompose(value, m, e);
-  if (m == 0 || !std::isfinite(value)) return SetZero(out);
-  if (sig < 1) sig = 1;
+  if (!BeginDigits(value, sig, m, e, out)) return;
 
   // Integer part.
   std::vector<uint32_t> words;
@@ -356,12 +367,9 @@ void ExactDigits(Extended value, int32_t sig, int32_t dec, TFloatDigits& out) {
 }  // namespace floatfmt_internal
 
 void FloatToDigits(Extended value, int32_t significant, int32_t decimals, TFloatDigits& out) {
-  out.Negative = value < 0;
   uint64_t m;
   int e;
-  Decompose(value, m, e);
-  if (m == 0 || !std::isfinite(value)) return SetZero(out);
-  if (significant < 1) significant = 1;
+  if (!BeginDigits(value, significant, m, e, out)) return;
   if (FastDigits(m, e, significant, decimals, out)) return;
   floatfmt_internal::ExactDigits(value, significant, decimals, out);
 }

@@ -13,16 +13,10 @@
 #endif
 
 #include "vek/platform/exception.h"
+#include "vek/platform/strutil.h"
 
 namespace vek::platform {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // Parses into the magnitude, failing on overflow of `limit` or on any stray byte.
 bool ParseInteger(std::string_view s, uint64_t limit_pos, uint64_t limit_neg, bool& negative,
@@ -43,7 +37,7 @@ bool ParseInteger(std::string_view s, uint64_t limit_pos, uint64_t limit_neg, bo
   uint64_t limit = negative ? limit_neg : limit_pos;
   uint64_t v = 0;
   for (; i < s.size(); ++i) {
-    int d = base == 16 ? HexValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+    int d = base == 16 ? HexDigitValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
     if (d < 0) return false;
     if (v > (limit - static_cast<uint64_t>(d)) / base) return false;
     v = v * base + static_cast<uint64_t>(d);
@@ -143,7 +137,9 @@ bool DecimalTo(std::string_view text, F& value, bool& out_of_range) {
   else
     value = strtold_l(buf.c_str(), &end, c_locale);
 #endif
-  out_of_range = errno == ERANGE;
+  // The C library reports ERANGE for a subnormal result too, which it has still rounded to the
+  // nearest value; only a result that overflowed or became 0 is out of range.
+  out_of_range = errno == ERANGE && (std::isinf(value) || value == 0);
   if (end != buf.c_str() + buf.size()) return false;
   if (out_of_range && !std::isinf(value)) value = std::signbit(value) ? F(-0.0) : F(0);
   return true;

@@ -32,9 +32,10 @@ Extended StrToFloat(std::string_view s);
 int32_t StrToIntDef(std::string_view s, int32_t fallback);
 
 // Converts a complete decimal float text (an optional sign, digits with an optional point, an
-// optional exponent; no blanks) to the nearest Extended, whatever the locale. Overflow gives an
-// infinity and underflow 0, both with `out_of_range` set. False when the text is not such a
-// number as a whole.
+// optional exponent; no blanks) to the nearest Extended, subnormals included, whatever the
+// locale. Overflow gives an infinity and a value nearer to 0 than to the smallest subnormal
+// gives 0, both with `out_of_range` set. False when the text is not such a number as a whole.
+// The double conversion of TryStrToFloat rounds the same way.
 bool DecimalToExtended(std::string_view text, Extended& value, bool& out_of_range);
 
 // Decimal text of an integer ("-12").

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 #include "vek/platform/exception.h"
 
@@ -68,6 +69,39 @@ TEST(NumConv, FloatsIgnoreTheLocale) {
   ASSERT_TRUE(TryStrToFloat("-2.522923758208279e-228", d));
   EXPECT_EQ(d, -2.522923758208279e-228);
   EXPECT_THROW(StrToFloat("x"), EConvertError);
+}
+
+// Below the smallest normal number the conversion still rounds to the nearest value, down to
+// the smallest subnormal; only what lies nearer to 0 than to that becomes 0.
+TEST(NumConv, SubnormalsRoundToTheNearestValue) {
+  const double dmin = std::numeric_limits<double>::denorm_min();
+  struct DoubleCase {
+    const char* text;
+    double value;
+  } doubles[] = {
+      {"1e-310", 1e-310},
+      {"-2.5e-320", -2.5e-320},
+      {"2.2250738585072009e-308", 2.2250738585072009e-308},  // the largest subnormal
+      {"4.9406564584124654e-324", dmin},
+      {"3e-324", dmin},
+      {"2e-324", 0.0},
+      {"1e-400", 0.0},
+  };
+  for (const DoubleCase& c : doubles) {
+    double d = -1;
+    ASSERT_TRUE(TryStrToFloat(c.text, d)) << c.text;
+    EXPECT_EQ(d, c.value) << c.text;
+  }
+  Extended x = 0;
+  ASSERT_TRUE(TryStrToFloat("1e-4940", x));
+  EXPECT_GT(x, 0.0L);
+  EXPECT_LT(x, std::numeric_limits<Extended>::min());
+  bool out_of_range = true;
+  ASSERT_TRUE(DecimalToExtended("1e-4940", x, out_of_range));
+  EXPECT_FALSE(out_of_range);
+  ASSERT_TRUE(DecimalToExtended("1e-5000", x, out_of_range));
+  EXPECT_TRUE(out_of_range);
+  EXPECT_EQ(x, 0.0L);
 }
 
 TEST(NumConv, ToText) {

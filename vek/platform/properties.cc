@@ -5,6 +5,7 @@
 namespace vek::platform {
 
 bool TPropInfo::Stored(const TPersistent& obj) const {
+  if (Kind == TPropKind::Event) return false;
   if (IsStored && !IsStored(obj)) return false;
   if (AlwaysStored) return true;
   switch (Kind) {
@@ -19,6 +20,8 @@ bool TPropInfo::Stored(const TPersistent& obj) const {
       return GetFloat(obj) != 0;
     case TPropKind::Object:
       return true;
+    case TPropKind::Event:
+      return false;
   }
   return true;
 }

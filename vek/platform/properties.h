@@ -1,6 +1,8 @@
 // Published-property metadata: for each class its name, its parent's metadata, its published
 // properties in declared order (name, kind, default, stored rule, getter and setter) and, for a
 // component class, how to create an instance. The text form writer and reader work from it.
+// Events are listed among the properties in their declared place, as the class library lists
+// its method properties.
 //
 // A class declares its metadata once, in its .cc:
 //
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -28,13 +31,16 @@
 
 namespace vek::platform {
 
-enum class TPropKind : uint8_t { Integer, Boolean, Enumeration, Char, String, Float, Object };
+enum class TPropKind : uint8_t { Integer, Boolean, Enumeration, Char, String, Float, Object, Event };
 
 struct TPropInfo {
   std::string Name;
   TPropKind Kind = TPropKind::Integer;
   // The identifiers of an enumeration, by ordinal.
   std::vector<std::string> EnumNames;
+  // The ordinals an enumeration's storage holds (its setter accepts every one of them, also
+  // those without an identifier).
+  int64_t EnumMin = 0, EnumMax = 255;
   // The declared default of an ordinal property; without one the value is always stored.
   // A string is stored when not empty, a float when not 0, an object's properties one by one.
   std::optional<int64_t> Default;
@@ -52,6 +58,10 @@ struct TPropInfo {
   // A nested persistent object held by the instance (its properties are written with dotted
   // names); it stays owned by the instance.
   std::function<TPersistent*(TPersistent&)> GetObject;
+  // Whether an event has a handler. An event is never stored by the text form: unassigned it
+  // has nothing to store, like an empty method property, and a handler is a callable bound to
+  // an object, which has no name that the text could hold.
+  std::function<bool(const TPersistent&)> IsAssigned;
 
   // Whether the value `obj` holds is stored by the text form writer.
   bool Stored(const TPersistent& obj) const;
@@ -117,7 +127,12 @@ class TPropertyList {
     std::optional<int64_t> d;
     if (def) d = static_cast<int64_t>(*def);
     Ordinal(std::move(name), TPropKind::Enumeration, get, set, d);
-    info_.Props.back().EnumNames = std::move(names);
+    TPropInfo& p = info_.Props.back();
+    p.EnumNames = std::move(names);
+    using Storage = typename std::conditional_t<std::is_enum_v<E>, std::underlying_type<E>,
+                                                std::type_identity<E>>::type;
+    p.EnumMin = std::numeric_limits<Storage>::min();
+    p.EnumMax = std::numeric_limits<Storage>::max();
     return *this;
   }
   template <class G, class S>
@@ -154,6 +169,19 @@ class TPropertyList {
     p.Kind = TPropKind::Object;
     p.GetObject = [get](TPersistent& o) -> TPersistent* {
       return std::invoke(get, static_cast<C&>(o));
+    };
+    info_.Props.push_back(std::move(p));
+    return *this;
+  }
+  // An event: `get` reads the member holding the handler (a std::function), which tests as
+  // true when one is assigned.
+  template <class G>
+  TPropertyList& Event(std::string name, G get) {
+    TPropInfo p;
+    p.Name = std::move(name);
+    p.Kind = TPropKind::Event;
+    p.IsAssigned = [get](const TPersistent& o) {
+      return static_cast<bool>(std::invoke(get, static_cast<const C&>(o)));
     };
     info_.Props.push_back(std::move(p));
     return *this;

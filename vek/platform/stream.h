@@ -70,6 +70,11 @@ class TMemoryStream : public TStream {
   // The stream's bytes; valid until the size changes.
   uint8_t* Memory() { return FData.data(); }
   const uint8_t* Memory() const { return FData.data(); }
+  // The same bytes as a string view, for code that reads them as text; valid until the size
+  // changes.
+  std::string_view View() const {
+    return {reinterpret_cast<const char*>(FData.data()), FData.size()};
+  }
 
  private:
   std::vector<uint8_t> FData;

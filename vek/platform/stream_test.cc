@@ -48,6 +48,7 @@ TEST(Stream, MemoryStreamSizeClearAndWindow) {
   m.SetSize(10);
   EXPECT_EQ(m.GetPosition(), 1);
   EXPECT_EQ(std::memcmp(m.Memory(), "hel\0\0", 5), 0);
+  EXPECT_EQ(m.View(), std::string_view("hel\0\0\0\0\0\0\0", 10));
   int64_t n = 0;
   const uint8_t* w = m.ReadWindow(n);
   ASSERT_EQ(n, 9);
@@ -58,6 +59,7 @@ TEST(Stream, MemoryStreamSizeClearAndWindow) {
   m.Clear();
   EXPECT_EQ(m.GetSize(), 0);
   EXPECT_EQ(m.GetPosition(), 0);
+  EXPECT_TRUE(m.View().empty());
   NarrowStream plain(0);
   EXPECT_EQ(plain.ReadWindow(n), nullptr);
 }

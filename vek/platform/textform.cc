@@ -77,6 +77,7 @@ void WriteProperties(std::string& out, TPersistent& obj, const std::string& pref
         out += FloatText(p->GetFloat(obj));
         break;
       case TPropKind::Object:
+      case TPropKind::Event:
         break;
     }
     out += kEol;
@@ -318,6 +319,8 @@ class Reader {
     }
     if (prop->Kind == TPropKind::Object)
       Lexer::Fail(name.line, where + "an object's properties are set one by one");
+    if (prop->Kind == TPropKind::Event)
+      Lexer::Fail(name.line, where + "an event handler cannot be read from text");
     SetValue(*obj, *prop, where);
   }
 
@@ -352,6 +355,16 @@ class Reader {
         lex_.Take();
         return;
       case TPropKind::Enumeration: {
+        // A value without an identifier is written as its ordinal; any ordinal the
+        // enumeration's storage holds reads back.
+        if (v.kind == Tok::Integer) {
+          int64_t n;
+          if (!ParseInt(v.text, n) || n < p.EnumMin || n > p.EnumMax)
+            Bad(v, where, "invalid property value " + v.text);
+          lex_.Take();
+          p.SetOrd(obj, n);
+          return;
+        }
         if (v.kind != Tok::Ident) Bad(v, where, "identifier expected");
         for (size_t i = 0; i < p.EnumNames.size(); ++i) {
           if (SameTextAscii(p.EnumNames[i], v.text)) {
@@ -393,6 +406,7 @@ class Reader {
         return;
       }
       case TPropKind::Object:
+      case TPropKind::Event:
         return;
     }
   }

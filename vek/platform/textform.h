@@ -9,7 +9,8 @@
 //   end
 //
 // Properties stand in declared order, the ancestors' first; a value equal to its declared
-// default is not stored. Integers are decimal, Booleans and enumerations their identifiers,
+// default is not stored, nor is an event. Integers are decimal, Booleans and enumerations their
+// identifiers (an enumeration value without one as its decimal ordinal, which reads back too),
 // floats in the shortest decimal form that reads back exactly, strings quoted with doubled
 // quotes and #nn for a byte below 32, the quote excepted, or above 126, and split with '+' after
 // 64 characters. A nested persistent object's properties are written with dotted names; owned

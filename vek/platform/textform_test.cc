@@ -36,6 +36,7 @@ TEST_F(TextForm, WritesEveryKindInDeclaredOrder) {
   s->SetCaption("it's\tdone\xe9");
   s->SetRatio(1.5L);
   s->GetFont()->SetSize(12);
+  s->OnPing = [](TObject*) {};  // an event is not stored, assigned or not
   auto* child = new TSample(s);
   child->SetName("Child");
   EXPECT_EQ(ComponentToText(*s),
@@ -111,6 +112,10 @@ TEST_F(TextForm, MalformedTextNamesTheLine) {
        "line 4: A component named B already exists"},
       {"object A: TSample\n  Count = 99999999999999999999\nend\n", "line 2: Error reading A.Count: integer value expected"},
       {"object A: TSample\n  Caption = #300\nend\n", "line 2: invalid character code in string"},
+      {"object A: TSample\n  Mode = 256\nend\n", "line 2: Error reading A.Mode: invalid property value 256"},
+      {"object A: TSample\n  Mode = -1\nend\n", "line 2: Error reading A.Mode: invalid property value -1"},
+      {"object A: TSample\n  OnPing = Ping\nend\n",
+       "line 2: Error reading A.OnPing: an event handler cannot be read from text"},
   };
   for (const Case& c : cases) {
     try {
@@ -120,6 +125,28 @@ TEST_F(TextForm, MalformedTextNamesTheLine) {
       EXPECT_STREQ(e.what(), c.message) << c.text;
     }
   }
+}
+
+// A setter may store an ordinal that has no identifier; it is written as a number and must read
+// back, so that write, read and write give the same text.
+TEST_F(TextForm, EnumerationValuesWithoutAnIdentifierReadBack) {
+  const struct {
+    int mode;
+    const char* line;
+  } cases[] = {{1, "  Mode = smSecond\r\n"}, {3, "  Mode = 3\r\n"}, {255, "  Mode = 255\r\n"}};
+  for (const auto& c : cases) {
+    TSample s(nullptr);
+    s.SetName("S");
+    s.SetMode(static_cast<testing::TSampleMode>(c.mode));
+    const std::string text = ComponentToText(s);
+    EXPECT_THAT(text, HasSubstr(c.line));
+    std::unique_ptr<TComponent> back = TextToComponent(text);
+    EXPECT_EQ(static_cast<int>(dynamic_cast<TSample&>(*back).GetMode()), c.mode);
+    EXPECT_EQ(ComponentToText(*back), text);
+  }
+  TSample s(nullptr);
+  ReadComponentText("object S: TSample\n  Mode = 2\nend\n", s);
+  EXPECT_EQ(s.GetMode(), testing::smThird);
 }
 
 TEST_F(TextForm, DeepNestingIsRefused) {

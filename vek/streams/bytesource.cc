@@ -57,7 +57,7 @@ void ByteSource::Back() {
 
 FoldedMatcher::FoldedMatcher(std::string_view text) : fail_(text.size(), 0) {
   pat_.reserve(text.size());
-  for (char c : text) pat_ += static_cast<char>(Fold(static_cast<uint8_t>(c)));
+  for (char c : text) pat_.push_back(vek::platform::LowerAscii(static_cast<uint8_t>(c)));
   // fail_[i]: the length of the longest proper border of pat_[0..i].
   for (size_t i = 1, k = 0; i < pat_.size(); ++i) {
     while (k > 0 && pat_[i] != pat_[k]) k = fail_[k - 1];

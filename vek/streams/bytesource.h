@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vek/platform/stream.h"
+#include "vek/platform/strutil.h"
 
 namespace Streams::internal {
 
@@ -59,7 +60,8 @@ class ByteSource {
 };
 
 // Finds the first end of an occurrence of a text in a byte stream fed one byte at a time,
-// comparing with A-Z folded to a-z (the text is folded on construction). An empty text never
+// comparing with A-Z folded to a-z (the text is folded on construction). The text is held as
+// bytes of the input's type, so that 128-255 compare as themselves. An empty text never
 // occurs.
 class FoldedMatcher {
  public:
@@ -67,7 +69,7 @@ class FoldedMatcher {
   // Feeds one byte; true when an occurrence of the text ends with it.
   bool Feed(uint8_t b) {
     if (pat_.empty()) return false;
-    uint8_t c = Fold(b);
+    const uint8_t c = vek::platform::LowerAscii(b);
     while (k_ > 0 && pat_[k_] != c) k_ = fail_[k_ - 1];
     if (pat_[k_] == c) ++k_;
     if (k_ == pat_.size()) {
@@ -78,12 +80,9 @@ class FoldedMatcher {
   }
   bool empty() const { return pat_.empty(); }
   size_t size() const { return pat_.size(); }
-  static uint8_t Fold(uint8_t b) {
-    return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b;
-  }
 
  private:
-  std::string pat_;
+  std::vector<uint8_t> pat_;
   std::vector<size_t> fail_;
   size_t k_ = 0;
 };

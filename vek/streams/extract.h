@@ -34,10 +34,10 @@
 #define VEK_STREAMS_EXTRACT_H_
 
 #include <cstdint>
-#include <string_view>
 
 #include "vek/platform/stream.h"
 #include "vek/platform/stringlist.h"
+#include "vek/streams/search.h"
 
 namespace Streams {
 
@@ -57,15 +57,6 @@ void ExtractFromStream(TStream& InStream, TMemoryStream& OutStream, const TStrin
 // position set to 0).
 bool ExtractFromStream(TStream& InStream, TMemoryStream& OutStream, const TStringList& Program,
                        int64_t MaxLines);
-
-// The search of "find" and "findwithin". `Text` must be case-folded (no A-Z). Reads from the
-// position, comparing each byte, case-folded, with the next character of the text; a byte that
-// breaks a partial match starts the text over at the byte after it (it is not tried as the
-// first character), so "aab" is not found in "aaab". With `Range` >= 0 only that many bytes
-// from the start are examined. On success the position is just after the match and the result
-// is true; otherwise the position is back at the start. An empty text is never found and
-// nothing is read.
-bool SearchStreamNoRetry(TStream& InStream, std::string_view Text, int64_t Range = -1);
 
 // Module start-up: the ten marks become 0.
 void ClearExtractMarks();

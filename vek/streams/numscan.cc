@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vek/platform/numconv.h"
+#include "vek/platform/strutil.h"
 #include "vek/streams/bytesource.h"
 #include "vek/univconst/univconst.h"
 
@@ -15,7 +16,7 @@ enum CharClass : uint8_t { kSeparator, kWhite, kSign, kDigit, kExponent, kOther 
 
 CharClass Classify(uint8_t b, bool at_end, int32_t separator) {
   if (at_end) return kOther;
-  if (b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 32);
+  b = vek::platform::UpperAscii(b);
   if ((b == '.' && (separator == 1 || separator == 3)) ||
       (b == ',' && (separator == 2 || separator == 3)))
     return kSeparator;

@@ -246,4 +246,13 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
   return found;
 }
 
+std::string SearchAndReplace(std::string_view Subject, const std::string& Pattern,
+                             const std::string& Replacement, bool IgnoreCase) {
+  TMemoryStream in, out;
+  WriteBytes(in, Subject.data(), static_cast<int64_t>(Subject.size()));
+  if (!SearchAndReplace(in, out, Pattern, Replacement, IgnoreCase, 0, 0, "", {}))
+    return std::string(Subject);
+  return std::string(out.View());
+}
+
 }  // namespace Streams

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "vek/platform/stream.h"
 
@@ -43,6 +44,13 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
                       const std::string& Pattern, const std::string& Replacement, bool IgnoreCase,
                       int32_t CondToken, int32_t CondMode, const std::string& CondText,
                       const TTokenProc& TokenProc, const TReplaceProgress& Progress = {});
+
+// The same on a byte string, for a program that holds its text in one: `Subject` with every
+// match of `Pattern` replaced by `Replacement` (always, no label procedure); `Subject` as it is
+// when nothing matched or `Pattern` is empty. A pattern that does not compile raises
+// EVEKStringlError.
+std::string SearchAndReplace(std::string_view Subject, const std::string& Pattern,
+                             const std::string& Replacement, bool IgnoreCase = false);
 
 }  // namespace Streams
 

@@ -152,6 +152,30 @@ TEST(SearchAndReplace, TokenProcGetsLabelAndText) {
   EXPECT_EQ(Replace("k=1", "k=[0-9]+", "@tag@2").out, "1");
 }
 
+TEST(SearchAndReplace, StringFormGivesWhatTheStreamFormWrites) {
+  struct Case {
+    std::string input;
+    const char* pattern;
+    const char* tmpl;
+    bool ignore_case;
+  } cases[] = {
+      {"xabyab", "ab", "[@@]", false},
+      {"no match here", "q", "X", false},
+      {"ab", "", "X", false},  // an empty pattern: the subject as it is
+      {"on 2026-12-24 and 2027-01-02", "[0-9]+\\-[0-9]+\\-[0-9]+", "@5.@3.@1", false},
+      {std::string("Ab\0aB", 5), "ab", "<@U@1>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " -> " + c.tmpl);
+    Outcome r = Replace(c.input, c.pattern, c.tmpl, c.ignore_case);
+    EXPECT_EQ(SearchAndReplace(c.input, c.pattern, c.tmpl, c.ignore_case),
+              r.found ? r.out : c.input);
+  }
+  EXPECT_EQ(SearchAndReplace("on 2026-12-24.", "[0-9]+\\-[0-9]+\\-[0-9]+", "@5.@3.@1"),
+            "on 24.12.2026.");
+  EXPECT_THROW(SearchAndReplace("abc", "a)", "X"), Stringl::EVEKStringlError);
+}
+
 TEST(SearchAndReplace, BadPatternRaisesBeforeWriting) {
   TMemoryStream in, out;
   Fill(in, "abc");

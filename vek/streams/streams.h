@@ -6,6 +6,7 @@
 #include "vek/streams/numscan.h"
 #include "vek/streams/primitives.h"
 #include "vek/streams/replace.h"
+#include "vek/streams/search.h"
 #include "vek/streams/tags.h"
 
 #endif  // VEK_STREAMS_STREAMS_H_

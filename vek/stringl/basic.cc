@@ -8,15 +8,12 @@
 
 namespace Stringl {
 
-using vek::platform::LowerAscii;
 using vek::platform::UpperAscii;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigitLetter(char c) { return IsDigit(c) || IsLetter(c); }
-bool IsHexChar(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHexChar(char c) { return vek::platform::HexDigitValue(c) >= 0; }
 
 namespace {
 
@@ -53,11 +50,10 @@ size_t Find(std::string_view hay, std::string_view sub, size_t from) {
 #endif
 }
 
-// The comparison form of a text: itself, or its lower-cased copy kept in `storage`.
-std::string_view Folded(std::string_view s, bool fold, std::string& storage) {
-  if (!fold) return s;
-  storage = vek::platform::LowerCase(s);
-  return storage;
+// Finds `sub` in `text` from byte offset `from`, exactly or, with `fold`, with A–Z folded in
+// both (`sub` is folded already); npos if absent. The text is never copied for folding.
+size_t FindIn(std::string_view text, std::string_view sub, size_t from, bool fold) {
+  return fold ? vek::platform::FindFolded(text, sub, from) : Find(text, sub, from);
 }
 
 }  // namespace
@@ -112,12 +108,10 @@ int32_t CountCharInString(char c, std::string_view text, bool CaseSensitive) {
 int32_t NumberedPos(std::string_view sub, std::string_view text, int32_t start, int32_t number,
                     bool IgnoreCase) {
   if (number <= 0 || sub.empty()) return 0;
-  std::string sub_store, text_store;
-  std::string_view s = Folded(sub, IgnoreCase, sub_store);
-  std::string_view t = Folded(text, IgnoreCase, text_store);
+  const std::string s = IgnoreCase ? vek::platform::LowerCase(sub) : std::string(sub);
   size_t from = start < 1 ? 0 : static_cast<size_t>(start) - 1;
   for (int32_t found = 0;;) {
-    size_t at = Find(t, s, from);
+    size_t at = FindIn(text, s, from, IgnoreCase);
     if (at == std::string_view::npos) return 0;
     if (++found == number) return static_cast<int32_t>(at + 1);
     from = at + s.size();
@@ -127,21 +121,19 @@ int32_t NumberedPos(std::string_view sub, std::string_view text, int32_t start, 
 std::string ReplaceStringInString(std::string_view text, std::string_view old_sub,
                                   std::string_view new_sub, bool IgnoreCase) {
   if (old_sub.empty()) return std::string(text);
-  std::string old_store, text_store;
-  std::string_view o = Folded(old_sub, IgnoreCase, old_store);
-  std::string_view t = Folded(text, IgnoreCase, text_store);
-  // The folded copy has the same length as the text, so positions found in it are positions
-  // in the text; the result copies the text's own bytes between the occurrences.
-  std::string r;
-  size_t from = 0;
-  size_t at = Find(t, o, 0);
+  const std::string o = IgnoreCase ? vek::platform::LowerCase(old_sub) : std::string(old_sub);
+  // Folding keeps every length, so the result copies the text's own bytes between the
+  // occurrences.
+  size_t at = FindIn(text, o, 0, IgnoreCase);
   if (at == std::string_view::npos) return std::string(text);
+  std::string r;
   r.reserve(text.size() + (new_sub.size() > old_sub.size() ? text.size() / 4 : 0));
+  size_t from = 0;
   while (at != std::string_view::npos) {
     r.append(text.data() + from, at - from);
     r.append(new_sub);
     from = at + o.size();
-    at = Find(t, o, from);
+    at = FindIn(text, o, from, IgnoreCase);
   }
   r.append(text.data() + from, text.size() - from);
   return r;
@@ -256,11 +248,8 @@ int32_t ReadDecimal(std::string_view text, int32_t& pos) {
 int32_t ReadHex(std::string_view text, int32_t& pos) {
   SkipBlanks(text, pos);
   uint32_t value = 0;
-  while (Within(text, pos) && IsHexChar(text[pos - 1])) {
-    char u = UpperAscii(text[pos - 1]);
-    value = value * 16u + static_cast<uint32_t>(u <= '9' ? u - '0' : u - 'A' + 10);
-    ++pos;
-  }
+  for (int d; Within(text, pos) && (d = vek::platform::HexDigitValue(text[pos - 1])) >= 0; ++pos)
+    value = value * 16u + static_cast<uint32_t>(d);
   return static_cast<int32_t>(value);
 }
 

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "vek/platform/strutil.h"
+
 namespace Stringl {
 namespace {
 
@@ -73,17 +75,19 @@ TEST(NumberedPos, Cases) {
         << c.sub << " in " << c.text << " from " << c.start << " #" << c.number;
 }
 
-// The replacement written out the way it is described: find, delete, insert, resume after the
-// inserted text.
+// The replacement written out the way it is described: find (in lower-cased copies when
+// ignoring case), delete, insert, resume after the inserted text.
 std::string ReplaceOracle(std::string text, const std::string& old_sub,
                           const std::string& new_sub, bool ignore_case) {
-  int32_t pos = 1;
+  if (old_sub.empty()) return text;
+  const std::string wanted = ignore_case ? vek::platform::LowerCase(old_sub) : old_sub;
+  size_t pos = 0;
   for (;;) {
-    int32_t at = NumberedPos(old_sub, text, pos, 1, ignore_case);
-    if (at == 0) return text;
-    text.erase(static_cast<size_t>(at - 1), old_sub.size());
-    text.insert(static_cast<size_t>(at - 1), new_sub);
-    pos = at + static_cast<int32_t>(new_sub.size());
+    const size_t at = (ignore_case ? vek::platform::LowerCase(text) : text).find(wanted, pos);
+    if (at == std::string::npos) return text;
+    text.erase(at, old_sub.size());
+    text.insert(at, new_sub);
+    pos = at + new_sub.size();
   }
 }
 
@@ -104,7 +108,9 @@ TEST(ReplaceStringInString, MatchesFindDeleteInsertOnRandomTexts) {
     return s;
   };
   for (int i = 0; i < 3000; ++i) {
-    std::string text = random_text(20), old_sub = random_text(3), new_sub = random_text(4);
+    // Some texts long enough for the many-places-at-a-time search.
+    std::string text = random_text(i % 10 == 0 ? 200 : 20), old_sub = random_text(3),
+                new_sub = random_text(4);
     bool ic = rng() % 2;
     ASSERT_EQ(ReplaceStringInString(text, old_sub, new_sub, ic),
               ReplaceOracle(text, old_sub, new_sub, ic));

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "vek/platform/strutil.h"
 #include "vek/stringl/grep_matcher.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -16,12 +17,7 @@ namespace Stringl {
 
 namespace {
 
-constexpr std::array<uint8_t, 256> kLower = [] {
-  std::array<uint8_t, 256> t{};
-  for (int c = 0; c < 256; ++c)
-    t[static_cast<size_t>(c)] = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return t;
-}();
+using vek::platform::LowerAscii;
 
 // The first occurrence of `needle` (m >= 2 bytes) in `hay` (n bytes), or nullptr: candidates
 // from the needle's last byte, which in text is rarely the same as its first.
@@ -181,7 +177,7 @@ void TGrepMatcher::Prepare(const TGrep& g) {
       st.unit = Unit::Set;
       st.len = 1;
       for (int c = 0; c < 256; ++c) {
-        uint8_t probe = fold_ ? kLower[static_cast<size_t>(c)] : static_cast<uint8_t>(c);
+        uint8_t probe = fold_ ? LowerAscii(static_cast<uint8_t>(c)) : static_cast<uint8_t>(c);
         if (tok.Chars[probe] == '*') st.set.Add(static_cast<uint8_t>(c));
       }
     } else if (tok.Action == taAnyByte || (repeat && tok.NumChars == 0)) {
@@ -195,7 +191,7 @@ void TGrepMatcher::Prepare(const TGrep& g) {
         if (fold_ && st.str[i] >= 'A' && st.str[i] <= 'Z') st.never = true;
       if (st.len > 0) {
         for (int c = 0; c < 256; ++c) {
-          uint8_t b = fold_ ? kLower[static_cast<size_t>(c)] : static_cast<uint8_t>(c);
+          uint8_t b = fold_ ? LowerAscii(static_cast<uint8_t>(c)) : static_cast<uint8_t>(c);
           if (b == st.str[0]) st.set.Add(static_cast<uint8_t>(c));
         }
       }
@@ -222,7 +218,7 @@ bool TGrepMatcher::StrAt(const Step& t, int64_t p) const {
     return t.len == 1 || std::memcmp(s + 1, t.str + 1, static_cast<size_t>(t.len - 1)) == 0;
   }
   for (int32_t i = 0; i < t.len; ++i)
-    if (kLower[s[i]] != t.str[i]) return false;
+    if (LowerAscii(s[i]) != t.str[i]) return false;
   return true;
 }
 

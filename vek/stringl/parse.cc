@@ -45,8 +45,9 @@ std::string ReadLnString(std::string_view text, int32_t& pos, bool& EndOfText,
   std::string line;
   const size_t n = text.size();
   const size_t start = StartIndex(pos);
-  if (start >= n) {  // nothing left to read: the position stays
+  if (start >= n) {  // nothing left to read: the position stays, taken as 1 when below it
     EndOfText = true;
+    if (pos < 1) pos = 1;
     return line;
   }
   size_t i = start;

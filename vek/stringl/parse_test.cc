@@ -62,9 +62,19 @@ TEST(ReadLnString, LineEndModes) {
     for (const Line& l : ReadAll(c.text, c.mode, 10)) got.push_back(l.text);
     EXPECT_EQ(got, c.lines) << c.text << " mode " << c.mode;
   }
-  pos = -3;  // taken as 1
-  EXPECT_EQ(ReadLnString("q\n", pos, end, 0), "q");
-  EXPECT_EQ(pos, 3);
+  // A position below 1 is taken as 1, on an empty text too.
+  const struct {
+    const char* text;
+    int32_t pos, pos_after;
+    const char* line;
+    bool end;
+  } below[] = {{"q\n", -3, 3, "q", false}, {"", 0, 1, "", true}, {"", -7, 1, "", true}};
+  for (const auto& b : below) {
+    pos = b.pos;
+    EXPECT_EQ(ReadLnString(b.text, pos, end, 0), b.line) << b.pos;
+    EXPECT_EQ(pos, b.pos_after) << b.pos;
+    EXPECT_EQ(end, b.end) << b.pos;
+  }
   pos = 50;  // beyond the end: nothing read, the position stays
   EXPECT_EQ(ReadLnString("ab", pos, end, 0), "");
   EXPECT_TRUE(end);

@@ -25,6 +25,7 @@ const TClassInfo& TSample::StaticClassInfo() {
                                    {"smFirst", "smSecond", "smThird"}, smFirst);
         p.Char("Mark", &TSample::GetMark, &TSample::SetMark, '*');
         p.String("Caption", &TSample::GetCaption, &TSample::SetCaption);
+        p.Event("OnPing", &TSample::OnPing);
         p.Float("Ratio", &TSample::GetRatio, &TSample::SetRatio);
         p.Object("Font", &TSample::GetFont);
       });

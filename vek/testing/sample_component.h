@@ -1,5 +1,5 @@
-// A component with one published property of every kind, a nested persistent object and a
-// stored rule, for the tests of the text form format.
+// A component with one published property of every kind, a nested persistent object and an
+// event, for the tests of the text form format.
 #ifndef VEK_TESTING_SAMPLE_COMPONENT_H_
 #define VEK_TESTING_SAMPLE_COMPONENT_H_
 
@@ -42,6 +42,7 @@ class TSample : public platform::TComponent {
   long double GetRatio() const { return ratio_; }
   void SetRatio(long double v) { ratio_ = v; }
   TSampleFont* GetFont() { return &font_; }
+  platform::TNotifyEvent OnPing;
   // Setter calls in order, and whether Loaded ran.
   const std::vector<std::string>& Log() const { return log_; }
   void Loaded() override {
