@@ -97,8 +97,7 @@ class Grep {
   void Chunk(std::string_view text) {
     std::string_view subject = text;
     if (o_.ignore_case) {
-      folded_.resize(text.size());
-      std::transform(text.begin(), text.end(), folded_.begin(), vek::platform::LowerAscii);
+      folded_ = vek::platform::LowerCase(text);
       subject = folded_;
     }
     size_t pos = 0;
