@@ -58,8 +58,12 @@ std::string TopHelp() {
   for (const Job& job : kJobs) {
     std::string name = job.name;
     name.resize(std::max<size_t>(name.size() + 1, 13), ' ');
+    // The description's first sentence ("FILE..." does not end one).
     const std::string about = MakeApp(job)->get_description();
-    out += "  " + name + about.substr(0, std::min(about.find('\n'), about.find(". "))) + "\n";
+    size_t end = about.find('\n');
+    for (size_t dot = about.find(". "); dot < end; dot = about.find(". ", dot + 1))
+      if (dot == 0 || about[dot - 1] != '.') end = dot;
+    out += "  " + name + about.substr(0, end) + "\n";
   }
   out += "\nA FILE argument of - (or none, where FILE is optional) is standard input.\n"
          "Exit status: 0 done, 1 nothing found (grep, replace, ...), 2 a usage or input "
