@@ -81,11 +81,13 @@ void BM_CRC16ofBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_CRC16ofBuffer)->Unit(benchmark::kMillisecond);
 
-// ASCII85 through memory streams, 256 MiB of random bytes in, about 320 MiB of text out.
+// ASCII85 through memory streams, 256 MiB of random bytes in, about 320 MiB of text out; the
+// peer is BM_Memcpy of the same bytes.
 void BM_EncodeASCII85(benchmark::State& state) {
   const auto& d = RandomData();
   vek::platform::TMemoryStream in, out;
   in.WriteBuffer(d.data(), static_cast<int32_t>(d.size()));
+  Dstruct::EncodeASCII85(in, out);  // the output stream grows once, outside the timing
   for (auto _ : state) {
     in.SetPosition(0);
     out.SetPosition(0);
@@ -101,6 +103,8 @@ void BM_DecodeASCII85(benchmark::State& state) {
   raw.WriteBuffer(d.data(), static_cast<int32_t>(d.size()));
   raw.SetPosition(0);
   Dstruct::EncodeASCII85(raw, text);
+  text.SetPosition(0);
+  Dstruct::DecodeASCII85(text, out);  // as for the encoder
   for (auto _ : state) {
     text.SetPosition(0);
     out.SetPosition(0);
@@ -138,6 +142,65 @@ void BM_RLEncode(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(out_bytes) / static_cast<double>(d.size());
 }
 BENCHMARK(BM_RLEncode)->Unit(benchmark::kMillisecond);
+
+// Decoding the encoded mixed data back, in 64 KiB pieces through the block form and, for
+// reference, one byte a call; counted in decoded bytes, like the encoder's input.
+const std::vector<uint8_t>& EncodedMixedData() {
+  static const std::vector<uint8_t> data = [] {
+    const auto& d = MixedData();
+    Dstruct::TRLEncoder rle(nullptr);
+    std::vector<uint8_t> out, block(256);
+    for (size_t i = 0; i < d.size(); i += 85) {
+      if (rle.Encode(d.data() + i, static_cast<int32_t>(std::min<size_t>(85, d.size() - i)))) {
+        rle.GetResult(block.data());
+        out.insert(out.end(), block.begin(), block.end());
+      }
+    }
+    int32_t got;
+    do {
+      got = rle.Finish(block.data());
+      out.insert(out.end(), block.begin(), block.begin() + got);
+    } while (got == 256);
+    return out;
+  }();
+  return data;
+}
+
+template <bool kBlockForm>
+void BM_RLDecode(benchmark::State& state) {
+  const auto& in = EncodedMixedData();
+  constexpr int32_t kBlock = 1 << 16;
+  std::vector<uint8_t> block(kBlock);
+  for (auto _ : state) {
+    Dstruct::TRLEncoder rle(nullptr);
+    rle.SetBufLeng(kBlock);
+    for (size_t i = 0; i < in.size(); i += kBlock) {
+      const int32_t n = static_cast<int32_t>(std::min<size_t>(kBlock, in.size() - i));
+      if constexpr (kBlockForm) {
+        rle.Decode(in.data() + i, n);
+      } else {
+        for (int32_t k = 0; k < n; ++k) rle.Decode(in[i + static_cast<size_t>(k)]);
+      }
+      while (rle.PendingBytes() >= kBlock) rle.GetResult(block.data());
+    }
+    benchmark::DoNotOptimize(block.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MixedData().size()));
+}
+BENCHMARK(BM_RLDecode<true>)->Name("BM_RLDecode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RLDecode<false>)->Name("BM_RLDecodeBytewise")->Unit(benchmark::kMillisecond);
+
+// The peer of the ASCII85 figures: a plain copy of the same 256 MiB.
+void BM_Memcpy(benchmark::State& state) {
+  const auto& d = RandomData();
+  std::vector<uint8_t> out(d.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), d.data(), d.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 # The platform libraries the host layer links. On Windows the host layer talks to the
-# Windows API alone; on Linux it uses iconv (glibc), libpng, FreeType, fontconfig, cairo and,
-# optionally, GTK 3.
+# Windows API alone; on Linux it links iconv (glibc) and libpng. FreeType, fontconfig and cairo
+# (only their headers are needed) and GTK 3 are not linked: canvas text loads the first two
+# when it first draws, the printer loads cairo when a job starts, and the save dialog loads
+# GTK when it is first shown (vek/platform/dynlib.h).
 find_package(Threads REQUIRED)
 
 # The pkg-config modules the library links: module names and, at the same places, the prefixes
@@ -20,12 +22,10 @@ endmacro()
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
   vek_platform_pkg(VEK_PNG libpng REQUIRED)
-  vek_platform_pkg(VEK_FREETYPE freetype2 REQUIRED)
-  vek_platform_pkg(VEK_FONTCONFIG fontconfig REQUIRED)
-  vek_platform_pkg(VEK_CAIRO cairo REQUIRED)
-  if(VEKBASE_WITH_GTK)
-    vek_platform_pkg(VEK_GTK gtk+-3.0)
-  endif()
+  # Headers only: these libraries are opened at run time, not linked.
+  pkg_check_modules(VEK_FREETYPE REQUIRED freetype2)
+  pkg_check_modules(VEK_FONTCONFIG REQUIRED fontconfig)
+  pkg_check_modules(VEK_CAIRO REQUIRED cairo)
 endif()
 
 function(vek_link_platform target)
@@ -36,8 +36,10 @@ function(vek_link_platform target)
     foreach(prefix IN LISTS VEK_PLATFORM_PKG_PREFIXES)
       target_link_libraries(${target} PRIVATE PkgConfig::${prefix})
     endforeach()
-    if(VEK_GTK_FOUND)
-      target_compile_definitions(${target} PRIVATE VEK_HAVE_GTK=1)
+    target_include_directories(${target} SYSTEM PRIVATE ${VEK_FREETYPE_INCLUDE_DIRS}
+      ${VEK_FONTCONFIG_INCLUDE_DIRS} ${VEK_CAIRO_INCLUDE_DIRS})
+    if(NOT VEKBASE_WITH_GTK)
+      target_compile_definitions(${target} PRIVATE VEK_WITHOUT_GTK=1)
     endif()
     target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
   endif()

@@ -18,6 +18,11 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)   # vekbase_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the host layer opens at run time are not in the binaries' dependencies, so
+# dpkg-shlibdeps cannot see them: canvas text and the printer need the first three, the
+# standard save dialog GTK.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfreetype6, libfontconfig1, libcairo2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgtk-3-0")
 # vektool needs the package's own library: dpkg-shlibdeps finds it in the build tree, and the
 # package's shlibs file tells other packages' builds what to depend on.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})

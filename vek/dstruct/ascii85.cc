@@ -5,6 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VEK_A85_VECTOR 1
+#include <immintrin.h>
+#endif
+
 namespace Dstruct {
 namespace {
 
@@ -79,6 +84,87 @@ uint8_t* EncodeGroups(const uint8_t* in, size_t n, uint8_t* o) {
   return o;
 }
 
+#ifdef VEK_A85_VECTOR
+
+#define VEK_A85_TARGET __attribute__((target("avx2")))
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+
+// x div d in each 32-bit lane, for x below 2^bits: (x * magic) >> shift, where magic is
+// d's reciprocal rounded up and exceeds 2^shift / d by less than 2^(shift - bits) / d.
+template <uint32_t kMagic, int kShift>
+VEK_A85_TARGET inline __m256i DivBy(__m256i x) {
+  const __m256i magic = _mm256_set1_epi32(static_cast<int>(kMagic));
+  const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x, magic), kShift);
+  const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), magic), kShift);
+  return _mm256_blend_epi32(even, _mm256_slli_epi64(odd, 32), 0xAA);
+}
+
+// EncodeGroups eight groups (32 bytes in, 40 characters out) at a time; a stretch of eight
+// holding a zero group, and the bytes after the last whole stretch, go the plain way.
+VEK_A85_TARGET uint8_t* EncodeGroupsAvx2(const uint8_t* in, size_t n, uint8_t* o) {
+  const __m256i rev = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
+                                       1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  // Per 128-bit lane (four groups): the first 16 characters from the four leading digits of
+  // each group (t holds them in the order 3rd, 4th, 1st, 2nd) and the last digit (l, the low
+  // byte of each 32-bit lane), then the last 4 characters.
+  constexpr char Z = static_cast<char>(0x80);
+  const __m256i t_head = _mm256_setr_epi8(2, 3, 0, 1, Z, 6, 7, 4, 5, Z, 10, 11, 8, 9, Z, 14, 2, 3,
+                                          0, 1, Z, 6, 7, 4, 5, Z, 10, 11, 8, 9, Z, 14);
+  const __m256i l_head = _mm256_setr_epi8(Z, Z, Z, Z, 0, Z, Z, Z, Z, 4, Z, Z, Z, Z, 8, Z, Z, Z, Z,
+                                          Z, 0, Z, Z, Z, Z, 4, Z, Z, Z, Z, 8, Z);
+  const __m256i t_tail = _mm256_setr_epi8(15, 12, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 15,
+                                          12, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+  const __m256i l_tail = _mm256_setr_epi8(Z, Z, Z, 12, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z,
+                                          12, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v = _mm256_shuffle_epi8(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), rev);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(v, _mm256_setzero_si256())) != 0) {
+      o = EncodeGroups(in + i, 32, o);  // a "z" among them
+      continue;
+    }
+    // v = q * 85 + d4, q = hi * 7225 + lo; then hi and lo (both below 7225) side by side in
+    // 16-bit halves give the other four digits with one 16-bit division by 85.
+    const __m256i q = DivBy<3233857729u, 38>(v);  // v below 2^32
+    const __m256i d4 = _mm256_sub_epi32(v, _mm256_mullo_epi32(q, _mm256_set1_epi32(85)));
+    const __m256i hi = DivBy<152181541u, 40>(q);  // q below 2^26
+    const __m256i lo = _mm256_sub_epi32(q, _mm256_mullo_epi32(hi, _mm256_set1_epi32(7225)));
+    const __m256i pair = _mm256_or_si256(lo, _mm256_slli_epi32(hi, 16));
+    // x div 85 for x below 2^13: (x * 49345) >> 22.
+    const __m256i tens = _mm256_srli_epi16(_mm256_mulhi_epu16(pair, _mm256_set1_epi16(-16191)), 6);
+    const __m256i ones = _mm256_sub_epi16(pair, _mm256_mullo_epi16(tens, _mm256_set1_epi16(85)));
+    // Bytes per lane: 3rd, 4th, 1st, 2nd digit, as characters.
+    const __m256i t = _mm256_add_epi8(_mm256_or_si256(tens, _mm256_slli_epi16(ones, 8)),
+                                      _mm256_set1_epi8(33));
+    const __m256i l = _mm256_add_epi32(d4, _mm256_set1_epi32(33));
+    const __m256i head = _mm256_or_si256(_mm256_shuffle_epi8(t, t_head), _mm256_shuffle_epi8(l, l_head));
+    const __m256i tail = _mm256_or_si256(_mm256_shuffle_epi8(t, t_tail), _mm256_shuffle_epi8(l, l_tail));
+    const uint32_t tail_lo = static_cast<uint32_t>(_mm256_cvtsi256_si32(tail));
+    const uint32_t tail_hi = static_cast<uint32_t>(_mm256_extract_epi32(tail, 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(head));
+    std::memcpy(o + 16, &tail_lo, 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 20), _mm256_extracti128_si256(head, 1));
+    std::memcpy(o + 36, &tail_hi, 4);
+    o += 40;
+  }
+  return EncodeGroups(in + i, n - i, o);
+}
+
+#endif
+
+// The groups of EncodeGroups by the fastest form this processor runs.
+uint8_t* EncodeGroupsFast(const uint8_t* in, size_t n, uint8_t* o) {
+#ifdef VEK_A85_VECTOR
+  if (HaveAvx2()) return EncodeGroupsAvx2(in, n, o);
+#endif
+  return EncodeGroups(in, n, o);
+}
+
 }  // namespace
 
 void EncodeASCII85(TStream& InStream, TStream& OutStream) {
@@ -90,7 +176,7 @@ void EncodeASCII85(TStream& InStream, TStream& OutStream) {
     if (const uint8_t* win = InStream.ReadWindow(avail); win != nullptr && avail >= 4) {
       const size_t take = static_cast<size_t>(std::min<int64_t>(avail, kBlock)) & ~size_t{3};
       uint8_t* start = w.Reserve(static_cast<int32_t>(take / 4 * 5 + 8));
-      w.Commit(static_cast<int32_t>(EncodeGroups(win, take, start) - start));
+      w.Commit(static_cast<int32_t>(EncodeGroupsFast(win, take, start) - start));
       InStream.Skip(static_cast<int64_t>(take));
       continue;
     }
@@ -98,7 +184,7 @@ void EncodeASCII85(TStream& InStream, TStream& OutStream) {
     const int32_t n = ReadFull(InStream, in.get(), kBlock);
     const int32_t whole = n & ~3;
     uint8_t* start = w.Reserve(whole / 4 * 5 + 8);
-    w.Commit(static_cast<int32_t>(EncodeGroups(in.get(), static_cast<size_t>(whole), start) - start));
+    w.Commit(static_cast<int32_t>(EncodeGroupsFast(in.get(), static_cast<size_t>(whole), start) - start));
     if (n < kBlock) {
       const int rest = n - whole;
       if (rest > 0) {
@@ -147,6 +233,51 @@ inline void PutGroup(const uint8_t* p, uint8_t* o) {
   std::memcpy(o, &v, 4);
 }
 
+#ifdef VEK_A85_VECTOR
+
+// Decodes runs of eight plain groups (40 digits, 32 bytes out) while they last and at least
+// 40 characters remain; moves p and o past what it did.
+VEK_A85_TARGET void DecodeRunsAvx2(const uint8_t*& p, const uint8_t* end, uint8_t*& o) {
+  constexpr char Z = static_cast<char>(0x80);
+  const __m256i k33 = _mm256_set1_epi8(33), k84 = _mm256_set1_epi8(84);
+  // Per 128-bit lane (four groups, characters 0 … 19): x holds characters 0 … 15, y 4 … 19.
+  // Each 32-bit lane gets the second to fifth digit of its group, and separately the first.
+  const __m256i x_rest = _mm256_setr_epi8(1, 2, 3, 4, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 1, 2, 3,
+                                          4, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+  const __m256i y_rest = _mm256_setr_epi8(Z, Z, Z, Z, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, Z,
+                                          Z, Z, Z, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15);
+  const __m256i x_first = _mm256_setr_epi8(0, Z, Z, Z, 5, Z, Z, Z, 10, Z, Z, Z, 15, Z, Z, Z, 0, Z,
+                                           Z, Z, 5, Z, Z, Z, 10, Z, Z, Z, 15, Z, Z, Z);
+  const __m256i pair_weights = _mm256_set1_epi16(1 << 8 | 85);  // bytes 85, 1: c * 85 + c'
+  const __m256i quad_weights = _mm256_set1_epi32(1 << 16 | 7225);
+  const __m256i rev = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
+                                       1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  while (end - p >= 40) {
+    const __m256i x = _mm256_sub_epi8(
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 20),
+                            reinterpret_cast<const __m128i*>(p)),
+        k33);
+    const __m256i y = _mm256_sub_epi8(
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 24),
+                            reinterpret_cast<const __m128i*>(p + 4)),
+        k33);
+    // Digits are 0 … 84 now; anything else (a "z", a line end, "~") takes the careful path.
+    const __m256i ok = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(x, k84), k84),
+                                        _mm256_cmpeq_epi8(_mm256_max_epu8(y, k84), k84));
+    if (_mm256_movemask_epi8(ok) != -1) break;
+    const __m256i rest = _mm256_or_si256(_mm256_shuffle_epi8(x, x_rest), _mm256_shuffle_epi8(y, y_rest));
+    const __m256i low = _mm256_madd_epi16(_mm256_maddubs_epi16(rest, pair_weights), quad_weights);
+    const __m256i first = _mm256_shuffle_epi8(x, x_first);
+    // The sum wraps modulo 2^32, as the step-by-step form does.
+    const __m256i v = _mm256_add_epi32(_mm256_mullo_epi32(first, _mm256_set1_epi32(52200625)), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_shuffle_epi8(v, rev));
+    p += 40;
+    o += 32;
+  }
+}
+
+#endif
+
 // Hands out the input's characters with CR and LF skipped, reading in blocks; Release puts
 // the stream back behind the last character handed out.
 class CharReader {
@@ -171,6 +302,9 @@ class CharReader {
     uint8_t* o = start;
     for (;;) {
       // Runs of eight plain groups, tested all at once.
+#ifdef VEK_A85_VECTOR
+      if (HaveAvx2()) DecodeRunsAvx2(p, end, o);
+#endif
       while (end - p >= 40) {
         uint64_t bad = 0;
         for (int i = 0; i < 5; ++i) {

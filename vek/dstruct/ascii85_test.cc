@@ -130,6 +130,28 @@ TEST(Ascii85, RoundTripsEveryLengthAndAcrossBlocks) {
   }
 }
 
+TEST(Ascii85, GroupValuesAtTheDigitBoundaries) {
+  // Whole stretches of groups whose values sit at the edges of each digit (85^k - 1, 85^k,
+  // the top of 32 bits), in both directions, against the plain forms; and groups of the
+  // highest digits, whose sums wrap in 32 bits.
+  std::vector<uint32_t> values = {1, 0xFFFFFFFFu, 0xFFFFFFFEu, 4437053124u - 0x100000000u};
+  for (uint32_t p = 1; p <= 52200625u; p *= 85) values.insert(values.end(), {p - 1, p, p + 1});
+  std::string in;
+  for (int turn = 0; turn < 3; ++turn)
+    for (uint32_t v : values)
+      for (int b = 3; b >= 0; --b) in += static_cast<char>(v >> (8 * b));
+  std::string text = Encode(in);
+  ASSERT_EQ(text, PlainEncode(in));
+  EXPECT_EQ(Decode(text).bytes, in);
+  for (const char* group : {"uuuuu", "s8W-!", "s8W-\"", "!!!!!"}) {
+    std::string wrapped;
+    while (wrapped.size() < 100) wrapped += group;
+    Decoded want = PlainDecode(wrapped), got = Decode(wrapped);
+    EXPECT_EQ(got.bytes, want.bytes) << group;
+    EXPECT_EQ(got.result, want.result) << group;
+  }
+}
+
 TEST(Ascii85, EncodesFromThePositionOn) {
   TStringStream i("xxtest"), o("ab");
   i.SetPosition(2);

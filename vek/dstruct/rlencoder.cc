@@ -179,6 +179,53 @@ bool TRLEncoder::Decode(uint8_t InByte) {
   return FPending >= FBufLeng;
 }
 
+bool TRLEncoder::Decode(const uint8_t* InArray, int32_t NumBytes) {
+  if (NumBytes <= 0) return FPending >= FBufLeng;
+  const uint8_t L = FLeadin;
+  const uint8_t* p = InArray;
+  const uint8_t* const end = InArray + NumBytes;
+  // A triple left open by the previous call is completed first; afterwards each turn of the
+  // loop copies the literal stretch up to the next lead-in and expands the triple behind it.
+  TDecodeSt state = FDecodeState;
+  uint32_t count = FRunCount;
+  while (p < end) {
+    if (state == rlData) {
+      const void* hit = std::memchr(p, L, static_cast<size_t>(end - p));
+      const uint8_t* stop = hit ? static_cast<const uint8_t*>(hit) : end;
+      const size_t len = static_cast<size_t>(stop - p);
+      if (len > 0) {
+        EnsureRoom(len);
+        std::memcpy(FBuffer.data() + FHead + FPending, p, len);
+        FPending += static_cast<int32_t>(len);
+      }
+      if (stop == end) break;
+      p = stop + 1;
+      state = rlLeadin;
+      if (end - p >= 2) {  // the whole triple is here
+        count = p[0];
+        EnsureRoom(count);
+        std::memset(FBuffer.data() + FHead + FPending, p[1], count);
+        FPending += static_cast<int32_t>(count);
+        count = 0;
+        p += 2;
+        state = rlData;
+      }
+    } else if (state == rlLeadin) {
+      count = *p++;
+      state = rlCnt;
+    } else {
+      EnsureRoom(count);
+      std::memset(FBuffer.data() + FHead + FPending, *p++, count);
+      FPending += static_cast<int32_t>(count);
+      count = 0;
+      state = rlData;
+    }
+  }
+  FDecodeState = state;
+  FRunCount = static_cast<uint8_t>(count);
+  return FPending >= FBufLeng;
+}
+
 int32_t TRLEncoder::HandOut(uint8_t* OutArray, int32_t count) {
   std::memcpy(OutArray, FBuffer.data() + FHead, static_cast<size_t>(count));
   FPending -= count;

@@ -44,6 +44,12 @@ class TRLEncoder : public TComponent {
   bool Encode(const TBytes& InArray, int32_t NumBytes);
   // Feeds one byte of encoded data; returns whether at least BufLeng bytes are pending.
   bool Decode(uint8_t InByte);
+  // Feeds the first NumBytes bytes of encoded data at InArray (none for NumBytes <= 0), with
+  // the same state machine and the same output as feeding them one by one to Decode(uint8_t);
+  // a triple may be split across calls, and the byte and block forms may be mixed. Returns
+  // whether at least BufLeng bytes are pending. Pending output is not limited to one block
+  // here: the caller takes blocks with GetResult while PendingBytes() >= BufLeng.
+  bool Decode(const uint8_t* InArray, int32_t NumBytes);
   // When at least BufLeng bytes are pending, copies the first BufLeng of them to OutArray
   // (which must have room for BufLeng bytes; the TBytes form grows a smaller array) and keeps
   // the rest; otherwise leaves everything unchanged.

@@ -67,13 +67,9 @@ Bytes EncodeAll(TRLEncoder& e, const Bytes& in, size_t piece) {
   return out;
 }
 
-Bytes DecodeAll(TRLEncoder& d, const Bytes& in) {
-  Bytes out, block(d.BufLeng());
-  for (uint8_t b : in)
-    if (d.Decode(b)) {
-      d.GetResult(block);
-      out.insert(out.end(), block.begin(), block.end());
-    }
+// Appends everything pending to out: whole blocks, then the rest through Finish.
+void Drain(TRLEncoder& d, Bytes& out) {
+  Bytes block(d.BufLeng());
   while (d.PendingBytes() >= d.BufLeng()) {
     d.GetResult(block);
     out.insert(out.end(), block.begin(), block.end());
@@ -87,6 +83,16 @@ Bytes DecodeAll(TRLEncoder& d, const Bytes& in) {
     if (got < d.BufLeng()) break;
   }
   out.resize(keep);
+}
+
+Bytes DecodeAll(TRLEncoder& d, const Bytes& in) {
+  Bytes out, block(d.BufLeng());
+  for (uint8_t b : in)
+    if (d.Decode(b)) {
+      d.GetResult(block);
+      out.insert(out.end(), block.begin(), block.end());
+    }
+  Drain(d, out);
   return out;
 }
 
@@ -239,6 +245,50 @@ TEST(RLEncoder, DecoderTakesAnyBytes) {
     }
     ASSERT_EQ(out.size(), want);
   }
+}
+
+TEST(RLEncoder, BlockDecodeMatchesTheByteForm) {
+  // Every split of short inputs into two calls and random pieces of long ones: after each
+  // call the block form reports, holds and hands out what the byte form does.
+  std::mt19937 gen(17);
+  auto compare = [](const Bytes& in, const std::vector<size_t>& cuts, int32_t leng) {
+    TRLEncoder bytewise(nullptr), block(nullptr);
+    bytewise.SetBufLeng(leng);
+    block.SetBufLeng(leng);
+    size_t from = 0;
+    for (size_t cut : cuts) {
+      bool want = false;
+      for (size_t i = from; i < cut; ++i) want = bytewise.Decode(in[i]);
+      bool got = block.Decode(in.data() + from, static_cast<int32_t>(cut - from));
+      if (cut > from) {
+        ASSERT_EQ(got, want) << cut;
+      }
+      ASSERT_EQ(block.PendingBytes(), bytewise.PendingBytes()) << cut;
+      ASSERT_EQ(block.DecodeState(), bytewise.DecodeState()) << cut;
+      from = cut;
+    }
+    Bytes want_out, got_out;
+    Drain(bytewise, want_out);
+    Drain(block, got_out);
+    ASSERT_EQ(got_out, want_out);
+  };
+  for (int round = 0; round < 30; ++round) {
+    Bytes in(gen() % 24);
+    for (auto& b : in) b = static_cast<uint8_t>(gen() % 3 ? 0xA5 : gen() % 4);
+    for (size_t cut = 0; cut <= in.size(); ++cut) compare(in, {cut, in.size()}, 4);
+  }
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    TRLEncoder e(nullptr);
+    Bytes in = EncodeAll(e, MixedData(seed * 800, seed), 85);
+    in.insert(in.begin() + static_cast<std::ptrdiff_t>(gen() % in.size()), 0xA5);  // skew
+    std::vector<size_t> cuts;
+    for (size_t at = 0; at < in.size();) cuts.push_back(at = std::min(in.size(), at + gen() % 700));
+    compare(in, cuts, static_cast<int32_t>(gen() % 300 + 4));
+  }
+  TRLEncoder d(nullptr);
+  EXPECT_FALSE(d.Decode(nullptr, 0));
+  EXPECT_FALSE(d.Decode(nullptr, -3));
+  EXPECT_EQ(d.PendingBytes(), 0);
 }
 
 }  // namespace

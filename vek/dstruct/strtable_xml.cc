@@ -1,5 +1,8 @@
 // TStringArray: the XML block files.
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <vector>
 
 #include "vek/dstruct/strtable.h"
 #include "vek/dstruct/xmlscan.h"
@@ -28,9 +31,18 @@ void AppendInt(std::string& out, int32_t v) {
 
 // The integer behind the first occurrence of `name` in `attributes`; 0 when it is missing.
 int32_t AttributeInt(std::string_view attributes, std::string_view name) {
-  const int32_t at = NthOccurrence(name, attributes, 1, false, 1);
-  if (at == 0) return 0;
-  int32_t pos = at + static_cast<int32_t>(name.size());
+  // A short text: a plain scan for the first byte beats a library search.
+  size_t at = std::string_view::npos;
+  for (size_t i = 0; i + name.size() <= attributes.size(); ++i) {
+    size_t k = 0;
+    while (k < name.size() && attributes[i + k] == name[k]) ++k;
+    if (k == name.size()) {
+      at = i;
+      break;
+    }
+  }
+  if (at == std::string_view::npos) return 0;
+  int32_t pos = static_cast<int32_t>(at + 1 + name.size());  // 1-based, behind the name
   return ReadInteger(attributes, pos);
 }
 
@@ -59,7 +71,7 @@ bool IsBlockStart(const std::string& line, const std::string& id) {
 template <class Sink>
 void TStringArray::EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sink&& sink) const {
   std::string out;
-  out.reserve(kChunk + 512);
+  out.reserve(kChunk + 1024);
   if (WriteHeader) out += "<?xml version=\"1.0\"?>\r\n";
   out += "\r\n<!-- TStringArray / VEK Component Suite -->\r\n";
   out += "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"";
@@ -69,21 +81,59 @@ void TStringArray::EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sin
   out += "</numcols>\r\n<numrows>";
   AppendInt(out, FNrRows);
   out += "</numrows>\r\n";
-  for (int32_t r = 1; r <= FNrRows; ++r) {
-    const size_t p = static_cast<size_t>(Phys(r)) - 1;
-    for (int32_t c = 0; c <= FNrCols; ++c) {
-      const std::string_view text = Stored(FCells[static_cast<size_t>(c)][p]);
-      if (text.empty()) continue;
-      out += "<cell ix=\"";
-      AppendInt(out, c);
-      out += "\" iy=\"";
-      AppendInt(out, r);
-      out += "\">";
-      out += text;
-      out += "</cell>\r\n";
-      if (out.size() >= kChunk) {
-        sink(std::string_view(out));
-        out.clear();
+  // A cell line is its column's head, the row's number, "\">", the text and the tail; the
+  // heads are made once, and each line is put together with plain copies into room that
+  // the chunk has in hand.
+  std::vector<std::string> heads(static_cast<size_t>(FNrCols) + 1);
+  for (int32_t c = 0; c <= FNrCols; ++c) {
+    heads[static_cast<size_t>(c)] = "<cell ix=\"";
+    AppendInt(heads[static_cast<size_t>(c)], c);
+    heads[static_cast<size_t>(c)] += "\" iy=\"";
+  }
+  constexpr std::string_view kTail = "</cell>\r\n";
+  // The longest line: the longest head, 12 characters of row and "\">", 255 of text, the tail.
+  const size_t longest = heads.back().size() + 12 + 255 + kTail.size();
+  // Rows go out in tiles: the handles of a tile are gathered column by column (neighbouring
+  // rows of a column lie side by side), and each cell's text is fetched ahead of its turn.
+  constexpr int32_t kTile = 16;
+  constexpr int32_t kAhead = 8;
+  const size_t width = static_cast<size_t>(FNrCols) + 1;
+  std::vector<uint32_t> tile(kTile * width);
+  char row_text[16];
+  for (int32_t r0 = 1; r0 <= FNrRows; r0 += kTile) {
+    const int32_t rows = std::min(kTile, FNrRows - r0 + 1);
+    size_t phys[kTile];
+    for (int32_t i = 0; i < rows; ++i) phys[i] = static_cast<size_t>(Phys(r0 + i)) - 1;
+    for (size_t c = 0; c < width; ++c) {
+      const uint32_t* column = FCells[c].data();
+      for (int32_t i = 0; i < rows; ++i) tile[static_cast<size_t>(i) * width + c] = column[phys[i]];
+    }
+    for (int32_t i = 0; i < rows; ++i) {
+      auto [row_end, ec] = std::to_chars(row_text, row_text + 13, r0 + i);
+      *row_end++ = '"';
+      *row_end++ = '>';
+      const size_t row_len = static_cast<size_t>(row_end - row_text);
+      const uint32_t* handles = &tile[static_cast<size_t>(i) * width];
+      for (size_t c = 0; c < width; ++c) {
+        if (c + kAhead < width && handles[c + kAhead] != 0)
+          __builtin_prefetch(Stored(handles[c + kAhead]).data() - 1);
+        const std::string_view text = Stored(handles[c]);
+        if (text.empty()) continue;
+        if (out.size() + longest > out.capacity()) {
+          sink(std::string_view(out));
+          out.clear();
+        }
+        const std::string& head = heads[c];
+        const size_t at = out.size();
+        out.resize(at + head.size() + row_len + text.size() + kTail.size());
+        char* o = out.data() + at;
+        std::memcpy(o, head.data(), head.size());
+        o += head.size();
+        std::memcpy(o, row_text, row_len);
+        o += row_len;
+        std::memcpy(o, text.data(), text.size());
+        o += text.size();
+        std::memcpy(o, kTail.data(), kTail.size());
       }
     }
   }

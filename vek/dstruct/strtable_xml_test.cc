@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -82,6 +84,29 @@ TEST(TStringArrayXML, ARoundTripGivesAnExactCopyInLogicalOrder) {
   EXPECT_EQ(copy.NrRows(), 40);
   EXPECT_EQ(Cells(copy), Cells(t));
   for (int32_t r = 1; r <= 40; ++r) EXPECT_EQ(copy.GetSortOrder(r), r);
+}
+
+TEST(TStringArrayXML, ABlockOfManyMegabytesComesBackWhole) {
+  // Written and read in pieces of about a megabyte (and in the file's read windows): a line
+  // lost, doubled or cut where a piece ends shows as a wrong cell. Row and column numbers of
+  // several digits, texts of every length up to the longest.
+  TStringArray t(60, 600, 100);
+  for (int32_t r = 1; r <= 600; ++r)
+    for (int32_t c = 0; c <= 60; ++c)
+      t.SetString(c, r, std::string(static_cast<size_t>((r * 61 + c) % 256), static_cast<char>('a' + c % 26)));
+  vek::testing::TempDir dir;
+  t.SaveAsXMLFile(dir.File("big.xml"), "big");
+  const std::string bytes = t.XMLBlock(true, "big");
+  EXPECT_EQ(bytes.size(), std::filesystem::file_size(dir.File("big.xml")));
+  // One line per non-empty cell beside the seven others, each ended by CR LF.
+  size_t cells = 0, lines = 0;
+  for (const std::string& cell : Cells(t)) cells += !cell.empty();
+  for (size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  EXPECT_EQ(lines, cells + 7);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), static_cast<std::ptrdiff_t>(lines));
+  TStringArray copy(1, 1, 1);
+  ASSERT_TRUE(copy.LoadFromXMLFile(dir.File("big.xml"), "big"));
+  EXPECT_EQ(Cells(copy), Cells(t));
 }
 
 TEST(TStringArrayXML, SeveralBlocksInOneFile) {
@@ -226,8 +251,18 @@ TEST(TStringArrayXML, RefusesBlocksThatAskForAbsurdSizes) {
 TEST(TStringArrayXML, FileErrorsPassThrough) {
   vek::testing::TempDir dir;
   TStringArray t(1, 1, 1);
-  EXPECT_THROW(t.LoadFromXMLFile(dir.File("missing.xml"), ""), vp::EInOutError);
-  EXPECT_THROW(t.SaveAsXMLFile(dir.File("no/such/dir.xml"), ""), vp::EInOutError);
+  auto message_of = [](auto&& op) {
+    try {
+      op();
+    } catch (const vp::EInOutError& e) {
+      return std::to_string(e.ErrorCode) + " " + e.what();
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message_of([&] { t.LoadFromXMLFile(dir.File("missing.xml"), ""); }),
+            "2 File not found: \"" + dir.File("missing.xml") + "\"");
+  EXPECT_EQ(message_of([&] { t.SaveAsXMLFile(dir.File("no/such/dir.xml"), ""); }),
+            "3 Path not found: \"" + dir.File("no/such/dir.xml") + "\"");
   vp::TextFile f;
   vp::AssignFile(f, dir.File("out.xml"));
   vp::Rewrite(f);

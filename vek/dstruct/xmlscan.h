@@ -18,9 +18,10 @@
 
 namespace Dstruct {
 
-// A source of bytes for the scanner. The reading operations move whole runs of bytes: the
-// base class searches its buffer [cur_, end_) with memchr and asks Refill for the next block;
-// a source that must not read ahead of what it hands out overrides the operations instead.
+// A source of bytes for the scanner. The reading operations move whole runs of bytes: they
+// search the buffer [cur_, end_) a word at a time (memchr for long stretches) and ask Refill
+// for the next block. A source that lends another object's buffer keeps that object in step
+// in Enter and Leave, which run around each public operation and each element scanned.
 class XMLSource {
  public:
   XMLSource() = default;
@@ -29,12 +30,7 @@ class XMLSource {
   virtual ~XMLSource() = default;
 
   // True when no byte is left.
-  virtual bool AtEnd() { return cur_ == end_ && !Refill(); }
-  // Skips bytes up to and including the next `c`. False when the end came first.
-  virtual bool SkipPast(char c);
-  // Appends the bytes up to and including the next `c` to `out`. False when the end came first
-  // (then everything up to the end was appended).
-  virtual bool CollectThrough(char c, std::string& out);
+  bool AtEnd();
   // Reads the next line: the bytes up to the next LF, which is consumed and not returned
   // (a CR before it is returned; callers decide what to drop). The last line may lack its LF.
   // Returns false, with `line` empty, when the source was already at its end.
@@ -44,6 +40,8 @@ class XMLSource {
   // Makes new bytes available in [cur_, end_); returns false at the end of the source. Called
   // only when cur_ == end_. The base has no bytes beyond its buffer.
   virtual bool Refill() { return false; }
+  virtual void Enter() {}
+  virtual void Leave() {}
 
   const char* cur_ = nullptr;
   const char* end_ = nullptr;
@@ -51,7 +49,20 @@ class XMLSource {
  private:
   friend int32_t ScanXMLElement(XMLSource&, std::span<const std::string_view>, std::string&,
                                 std::string&);
-  std::string tag_;  // scratch of the scanner, kept to spare an allocation per element
+  // Enter on construction, Leave on destruction.
+  class Visit;
+  bool Empty() { return cur_ == end_ && !Refill(); }
+  // Skips bytes up to and including the next `c`. False when the end came first.
+  bool SkipPast(char c);
+  // Appends the bytes up to and including the next `c` to `out`. False when the end came first
+  // (then everything up to the end was appended).
+  bool CollectThrough(char c, std::string& out);
+  // The bytes up to and including the next `c`: a view of the buffer when they are all in it
+  // (valid until the buffer moves on), else collected into `scratch`, cleared first (then
+  // without `c` when the end came first).
+  std::string_view TakeThrough(char c, std::string& scratch);
+
+  std::string tag_, body_;  // scratch of the scanner, kept to spare allocations
 };
 
 // The bytes of a string (the caller keeps them alive).
@@ -85,17 +96,28 @@ class XMLStreamSource : public XMLSource {
   std::vector<char> buffer_;
 };
 
-// A text file open for reading, taken one character at a time through its own buffer, so
-// that the file is left exactly behind the last byte the scanner consumed.
+// A text file open for reading, searched a window of its buffer at a time. After every
+// operation the file stands exactly behind the last byte the scanner consumed, so the caller
+// may read it in between (the source then goes on from where the file stands).
 class XMLTextFileSource : public XMLSource {
  public:
   explicit XMLTextFileSource(vek::platform::TextFile& file) : file_(file) {}
-  bool AtEnd() override { return file_.AtEnd(); }
-  bool SkipPast(char c) override;
-  bool CollectThrough(char c, std::string& out) override;
+
+ protected:
+  bool Refill() override;
+  // Drops the window when the file was read by others since the last operation.
+  void Enter() override {
+    if (cur_ != end_ && file_.Window().data() != cur_) cur_ = end_ = synced_ = nullptr;
+  }
+  // Hands the bytes consumed since the last operation back to the file's own position.
+  void Leave() override {
+    file_.Consume(static_cast<size_t>(cur_ - synced_));
+    synced_ = cur_;
+  }
 
  private:
   vek::platform::TextFile& file_;
+  const char* synced_ = nullptr;  // the file's position within the present window
 };
 
 // Index of `name` in `tags`, comparing without regard to the case of A–Z. The last entry of

@@ -239,7 +239,7 @@ TEST(XMLTextFileSource, ReadsLikeTheOthersAndLeavesTheFileBehindTheElement) {
   std::mt19937 rng(5);
   std::string text = RandomMarkup(rng, 3000);
   for (size_t at; (at = text.find("/strarray")) != std::string::npos;) text.erase(at, 1);
-  text += ">></strarray>\r\nnext line\r\n";  // ">>" ends any element left open
+  text += ">></strarray>\r\nnext line\r\n<cell ix=\"2\">tail</cell>";  // ">>" ends any open element
   vek::platform::TextFile f;
   vek::platform::AssignFile(f, dir.Write("t.xml", text));
   vek::platform::Reset(f);
@@ -257,6 +257,11 @@ TEST(XMLTextFileSource, ReadsLikeTheOthersAndLeavesTheFileBehindTheElement) {
   vek::platform::ReadLn(f, line);
   vek::platform::ReadLn(f, line);
   EXPECT_EQ(line, "next line");
+  // Reading the file in between: the scanner goes on from where the file stands.
+  EXPECT_EQ(ScanXMLElement(src, kTags, attributes, content), 2);
+  EXPECT_EQ(attributes, "ix=\"2\"");
+  EXPECT_EQ(content, "tail");
+  EXPECT_TRUE(src.AtEnd());
   vek::platform::CloseFile(f);
 }
 

@@ -8,12 +8,14 @@ namespace Dstruct {
 
 using vek::platform::LowerAscii;
 
-std::string TrimBlanks(std::string_view s) {
+std::string_view TrimBlanksView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && s[b] == ' ') ++b;
   while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
+
+std::string TrimBlanks(std::string_view s) { return std::string(TrimBlanksView(s)); }
 
 namespace {
 
@@ -41,27 +43,6 @@ int32_t NthOccurrence(std::string_view pattern, std::string_view text, int32_t s
     from = at + pattern.size();
   }
   return static_cast<int32_t>(at + 1);
-}
-
-int32_t ReadInteger(std::string_view text, int32_t& pos) {
-  if (pos < 1) pos = 1;
-  const int64_t len = static_cast<int64_t>(text.size());
-  if (len == 0 || pos > len) return 0;
-  int64_t p = pos;  // 1-based
-  while (p < len && text[p - 1] == ' ') ++p;
-  bool negative = false;
-  if (text[p - 1] == '-' || text[p - 1] == '+') {
-    negative = text[p - 1] == '-';
-    ++p;
-  }
-  uint32_t value = 0;
-  while (p <= len && text[p - 1] >= '0' && text[p - 1] <= '9') {
-    value = value * 10u + static_cast<uint32_t>(text[p - 1] - '0');
-    ++p;
-  }
-  pos = static_cast<int32_t>(p);
-  if (negative) value = 0u - value;
-  return static_cast<int32_t>(value);
 }
 
 }  // namespace Dstruct

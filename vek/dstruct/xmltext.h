@@ -12,6 +12,8 @@ namespace Dstruct {
 
 // `s` without its leading and trailing spaces (code 32 only; tabs and other bytes stay).
 std::string TrimBlanks(std::string_view s);
+// The same as a view of `s`.
+std::string_view TrimBlanksView(std::string_view s);
 
 // The 1-based position in `text` of the `n`-th occurrence of `pattern` at or after position
 // `start` (below 1 counts as 1). Occurrences do not overlap: each search goes on behind the end
@@ -25,7 +27,27 @@ int32_t NthOccurrence(std::string_view pattern, std::string_view text, int32_t s
 // byte or the end. Leaves `pos` on the byte behind the digits and returns the value (negated
 // after '-'; it wraps around in 32 bits). Returns 0 when no digit follows; for an empty text or a
 // `pos` beyond the text it returns 0 and leaves `pos` as it was. A `pos` below 1 counts as 1.
-int32_t ReadInteger(std::string_view text, int32_t& pos);
+// (Inline: the XML readers call it twice for every cell.)
+inline int32_t ReadInteger(std::string_view text, int32_t& pos) {
+  if (pos < 1) pos = 1;
+  const int64_t len = static_cast<int64_t>(text.size());
+  if (len == 0 || pos > len) return 0;
+  int64_t p = pos;  // 1-based
+  while (p < len && text[p - 1] == ' ') ++p;
+  bool negative = false;
+  if (text[p - 1] == '-' || text[p - 1] == '+') {
+    negative = text[p - 1] == '-';
+    ++p;
+  }
+  uint32_t value = 0;
+  while (p <= len && text[p - 1] >= '0' && text[p - 1] <= '9') {
+    value = value * 10u + static_cast<uint32_t>(text[p - 1] - '0');
+    ++p;
+  }
+  pos = static_cast<int32_t>(p);
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
 
 }  // namespace Dstruct
 

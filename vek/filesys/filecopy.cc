@@ -164,7 +164,7 @@ int32_t FileCopyFeedBk(const std::string& SourceName, const std::string& DestNam
   } else if (p::GetFileId(DestName, dest_id) && dest_id == info.Id) {
     result = kCopyDestNotCreated;
   } else {
-    out.h = p::FileCreate(DestName);
+    out.h = p::FileCreateForCopy(DestName, in.h);
     if (out.h == p::kInvalidHandle) result = kCopyDestNotCreated;
   }
 

@@ -52,9 +52,12 @@ inline constexpr int32_t kCopyReadFailed = -4;
 // CopyAttributes, its attributes without read-only. AbortAnyFileCopying ends the copy after
 // the current block with the result 0 (the destination keeps the blocks done).
 // A source that cannot be opened to measure it raises EInOutError. A destination that is the
-// source itself under any name is refused (-2) before anything is created. A source that is
-// not a regular file (a device or pipe) gives -1. Byte counts beyond 2^31-1 are reported as
-// 2^31-1.
+// source itself under any name is refused (-2) before anything is created, and so is a
+// destination without the owner's write bit, for every user, root included (it is left
+// unchanged). On POSIX hosts a new destination gets the source's permission bits less the
+// umask and an existing one keeps its own, as cp does; CopyAttributes then gives it the
+// source's bits with the owner's write bit. A source that is not a regular file (a device
+// or pipe) gives -1. Byte counts beyond 2^31-1 are reported as 2^31-1.
 int32_t FileCopyFeedBk(const std::string& SourceName, const std::string& DestName,
                        bool CopyAttributes, const TFileCopyFeedback& FeedBack = nullptr);
 
@@ -64,7 +67,8 @@ void AbortAnyFileCopying();
 // Copies the tree SourceDir into DestDir (created with its parents), file by file with
 // FileCopyFeedBk; the feedback gets every single-file feedback and one call after each file.
 // Nothing happens when the two name the same directory. A destination inside the source is
-// skipped while the source is walked. Results of single copies are not examined; a source
+// skipped while the source is walked. Each file follows FileCopyFeedBk's policy (a read-only
+// destination stays as it is). Results of single copies are not examined; a source
 // file that cannot be opened raises EInOutError and ends the copy.
 void CopyFileTree(const std::string& SourceDir, const std::string& DestDir, bool CopyAttributes,
                   const TTreeCopyFeedback& FeedBack = nullptr);

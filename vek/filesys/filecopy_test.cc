@@ -124,6 +124,83 @@ TEST(FileCopyFeedBk, KeepsTimeAndOptionallyAttributesWithoutReadOnly) {
 #endif
 }
 
+// The process's umask, read off a fresh directory (made with every bit, less the umask).
+fs::perms Umask(const TempDir& t) {
+  fs::create_directory(t.File("umask-probe"));
+  fs::perms made = fs::status(t.File("umask-probe")).permissions();
+  fs::remove(t.File("umask-probe"));
+  return fs::perms::all & ~made;
+}
+
+TEST(FileCopyFeedBk, DestinationModesFollowTheHostPolicy) {
+  // Run as root (as CI runs) the read-only rows are the ones that tell: the system would let
+  // root write the file, the copy must not.
+  using fs::perms;
+  const perms rw = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+  const perms rx = perms::owner_all | perms::group_read | perms::group_exec |
+                   perms::others_read | perms::others_exec;
+  const perms ro = perms::owner_read | perms::group_read | perms::others_read;
+  const perms none = perms::unknown;  // no destination before the copy
+  struct Case {
+    const char* what;
+    perms source, dest_before;
+    bool attrs;
+    int32_t result;
+    bool copied;
+    perms dest_after;  // before the umask for a new file
+    bool less_umask;
+  } cases[] = {
+      {"new file keeps the execute bits", rx, none, false, kCopyDone, true, rx, true},
+      {"new file of a read-only source", ro, none, false, kCopyDone, true, ro, true},
+      {"existing file keeps its own bits", rx, perms::owner_read | perms::owner_write, false,
+       kCopyDone, true, perms::owner_read | perms::owner_write, false},
+      {"attributes: source bits with the owner's write bit", ro, none, true, kCopyDone, true,
+       ro | perms::owner_write, false},
+      {"read-only destination is not replaced", rw, ro, false, kCopyDestNotCreated, false, ro,
+       false},
+      {"nor with attributes", rw, ro, true, kCopyDestNotCreated, false, ro, false},
+  };
+  TempDir t;
+  [[maybe_unused]] const perms umask = Umask(t);
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string src = t.Write("src" + std::to_string(n), "new bytes");
+    std::string dst = t.File("dst" + std::to_string(n++));
+    fs::permissions(src, c.source);
+    if (c.dest_before != none) {
+      t.Write(fs::path(dst).filename().string(), "old");
+      fs::permissions(dst, c.dest_before);
+    }
+    EXPECT_EQ(FileCopyFeedBk(src, dst, c.attrs), c.result) << c.what;
+    EXPECT_EQ(TempDir::Read(dst), c.copied ? "new bytes" : "old") << c.what;
+    perms got = fs::status(dst).permissions();
+#ifdef _WIN32
+    // Windows keeps one bit, the read-only attribute.
+    EXPECT_EQ((got & perms::owner_write) == perms::none,
+              c.result != kCopyDone && (c.dest_after & perms::owner_write) == perms::none)
+        << c.what;
+#else
+    EXPECT_EQ(got, c.less_umask ? c.dest_after & ~umask : c.dest_after) << c.what;
+#endif
+    fs::permissions(dst, perms::owner_all, fs::perm_options::add);
+  }
+}
+
+TEST(CopyFileTree, LeavesAReadOnlyDestinationFileAsItIs) {
+  TempDir t;
+  fs::create_directories(t.path() + "/src");
+  fs::create_directories(t.path() + "/dst");
+  t.Write("src/kept", "new");
+  t.Write("src/added", "new");
+  std::string kept = t.Write("dst/kept", "old");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read);
+  CopyFileTree(t.path() + "/src", t.path() + "/dst", false);
+  EXPECT_EQ(TempDir::Read(kept), "old");
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(TempDir::Read(t.File("dst/added")), "new");
+  fs::permissions(kept, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST(FileCopyFeedBk, NeverCopiesAFileOntoItself) {
   TempDir t;
   fs::create_directory(t.path() + "/d");

@@ -135,7 +135,7 @@ bool DirIsReadOnly(const std::string& DirName) {
   p::FileClose(h);
   if (!p::RemoveFileEntry(probe)) {
     int32_t code = p::LastOSError();
-    throw p::EInOutError("Cannot erase " + probe + ": " + p::OSErrorText(code), code);
+    throw p::EInOutError("Cannot erase \"" + probe + "\": " + p::OSErrorText(code), code);
   }
   return false;
 }

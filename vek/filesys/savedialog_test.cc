@@ -20,9 +20,12 @@
 #include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 
-// The GTK dialog's font configuration keeps its caches until the process ends; the leak
+// The GTK dialog's font configuration keeps its caches until the process ends, and GLib's
+// start-up tables, made when the dialog loads GTK, live as long as the process too; the leak
 // checker of sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libglib-2.0.so\n";
+}
 
 namespace {
 
@@ -210,6 +213,27 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
   vek::testing::ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
   vek::testing::ScopedEnv no_bridge("NO_AT_BRIDGE", "1");
   vek::testing::ScopedEnv settings("GSETTINGS_BACKEND", "memory");
+
+  // On a working display, a GTK library that cannot be loaded fails the dialog as no display
+  // does. Should the dialog appear instead, the X server is stopped after a while.
+  {
+    std::atomic<bool> answered{false};
+    std::thread guard([&] {
+      for (int i = 0; i < 100 && !answered; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!answered) x.Stop();
+    });
+    vek::platform::SetDialogLibrary("libvek-no-such-gtk.so.0");
+    TUnivSaveDialog none(nullptr);
+    none.SetName("NoGtk");
+    none.FileName = "keep.txt";
+    EXPECT_EQ(MessageOf([&] { none.Execute(); }),
+              "Component \"NoGtk\": Error in standard dialog (errnum = $FFFF).");
+    EXPECT_EQ(none.FileName, "keep.txt");
+    vek::platform::SetDialogLibrary("");
+    answered = true;
+    guard.join();
+  }
 
   vek::platform::TDialogShown shown;
   vek::platform::SetDialogShownHook([&](const vek::platform::TDialogShown& s) { shown = s; });

@@ -1,13 +1,12 @@
 #include "vek/platform/bitmap.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "vek/platform/canvas.h"
 #include "vek/platform/exception.h"
+#include "vek/platform/filestream.h"
 #include "vek/platform/properties.h"
 #include "vek/platform/stream.h"
 #include "vek/platform/strutil.h"
@@ -31,6 +30,15 @@ void Put32(Bytes& b, uint32_t v) {
 }
 uint32_t Get16(const uint8_t* p) { return p[0] | (uint32_t{p[1]} << 8); }
 uint32_t Get32(const uint8_t* p) { return Get16(p) | (Get16(p + 2) << 16); }
+
+// Writes all of `b` to the stream (the platform's write error if it takes less).
+void WriteAll(TStream& Stream, const Bytes& b) {
+  for (size_t pos = 0; pos < b.size();) {
+    int32_t n = static_cast<int32_t>(std::min<size_t>(b.size() - pos, 1 << 30));
+    Stream.WriteBuffer(b.data() + pos, n);
+    pos += static_cast<size_t>(n);
+  }
+}
 
 [[noreturn]] void NotAPicture(const std::string& what) {
   throw EInvalidGraphic(what + " is not a valid PNG or BMP picture");
@@ -327,23 +335,15 @@ void TBitmap::Assign(const TPersistent* Source) {
 }
 
 void TBitmap::SaveToStream(TStream& Stream, TImageFileFormat Format) const {
-  Bytes b = Format == iffPNG ? EncodePNG(*this) : EncodeBMP(*this);
-  size_t pos = 0;
-  while (pos < b.size()) {
-    int32_t n = static_cast<int32_t>(std::min<size_t>(b.size() - pos, 1 << 30));
-    Stream.WriteBuffer(b.data() + pos, n);
-    pos += static_cast<size_t>(n);
-  }
+  WriteAll(Stream, Format == iffPNG ? EncodePNG(*this) : EncodeBMP(*this));
 }
 
 void TBitmap::SaveToFile(const std::string& FileName) const {
+  // Encoded first, so that a picture that cannot be written leaves no file behind.
   Bytes b = EndsWithPng(FileName) ? EncodePNG(*this) : EncodeBMP(*this);
-  std::FILE* f = std::fopen(FileName.c_str(), "wb");
-  if (f == nullptr)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) throw EWriteError("Error writing file \"" + FileName + "\"");
+  TFileStream out(FileName, fmCreate);
+  WriteAll(out, b);
+  out.FlushBuffer();
 }
 
 void TBitmap::LoadFromBytes(const std::vector<uint8_t>& b, const std::string& what) {
@@ -361,16 +361,12 @@ void TBitmap::LoadFromBytes(const std::vector<uint8_t>& b, const std::string& wh
 }
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-  std::FILE* f = std::fopen(FileName.c_str(), "rb");
-  if (f == nullptr)
-    throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+  TFileStream in(FileName, fmOpenRead | fmShareDenyWrite);
   Bytes b;
   uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) b.insert(b.end(), buf, buf + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw EReadError("Error reading file \"" + FileName + "\"");
+  int32_t n;
+  while ((n = in.Read(buf, sizeof buf)) > 0) b.insert(b.end(), buf, buf + n);
+  if (n < 0) throw EReadError("Stream read error" + in.FailureDetail());
   LoadFromBytes(b, "File \"" + FileName + "\"");
 }
 

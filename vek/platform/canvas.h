@@ -114,6 +114,14 @@ class TCanvas : public TPersistent {
 
   TPoint GetPenPos() const { return FPenPos; }
   void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
+  // Where a styled pen's dash pattern stands: steps drawn since the last MoveTo or figure.
+  int64_t GetStylePos() const { return FStylePos; }
+  // Host layer, for figures set from a record of their pixels (the marks): leaves the pen where
+  // drawing the figure would have left it.
+  void SetPenState(TPoint Pos, int64_t StylePos) {
+    FPenPos = Pos;
+    FStylePos = StylePos;
+  }
 
   void MoveTo(int32_t X, int32_t Y);
   // Paints from the current position to (X, Y), the end point excluded, and moves there.

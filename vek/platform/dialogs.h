@@ -1,5 +1,6 @@
 // The standard save dialog: GetSaveFileNameA on Windows; on other hosts the GTK 3 file
-// chooser when the library is built with GTK and a display can be opened. Without either the
+// chooser, when the GTK 3 library can be loaded and a display can be opened. GTK is loaded by
+// the first dialog shown, not when the program starts. Without the library or a display the
 // dialog fails at once with the extended error CDERR_DIALOGFAILURE.
 #ifndef VEK_PLATFORM_DIALOGS_H_
 #define VEK_PLATFORM_DIALOGS_H_
@@ -39,6 +40,11 @@ struct TDialogShown {
   std::vector<std::string> FilterNames;
   std::vector<std::string> FilterPatterns;  // the patterns of each filter, joined by ';'
 };
+// Names the GTK 3 library that the next dialog loads (empty: the system's, "libgtk-3.so.0").
+// For tests: a name that does not exist shows the dialog failing as on a host without GTK.
+// A library once loaded stays loaded. Windows ignores the name.
+void SetDialogLibrary(const std::string& Name);
+
 // Called when a dialog has appeared (for tests and tools); empty to stop.
 void SetDialogShownHook(std::function<void(const TDialogShown&)> Hook);
 

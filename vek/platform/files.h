@@ -1,7 +1,9 @@
-// Files by name and by handle: open, create, read, write, dates, attributes, deleting,
-// renaming, directories and links. Names are library path names (paths.h); every routine
-// reports failure through its result and never raises. After a failure LastOSError() tells
-// why.
+// The host's file primitives: files by name and by handle (open, create, read, write, seek,
+// size, dates, attributes), deleting, renaming, directories and links. Every name is a library
+// path name and goes through the one host policy (NativePath, paths.h), whichever routine of
+// the library opens it: the file streams, the text files and the file routines all stand on
+// these calls. Each reports failure through its result and never raises; after a failure
+// LastOSError() tells why. One source per host: files_posix.cc and files_win32.cc.
 #ifndef VEK_PLATFORM_FILES_H_
 #define VEK_PLATFORM_FILES_H_
 
@@ -9,18 +11,43 @@
 #include <string>
 
 #include "vek/platform/filesearch.h"
-#include "vek/platform/filestream.h"
 
 namespace vek::platform {
 
-// Handles (THandle, kInvalidHandle), the open modes and FileClose are those of filestream.h.
+// A file handle: a file descriptor on POSIX hosts, a HANDLE on Windows.
+using THandle = intptr_t;
+inline constexpr THandle kInvalidHandle = -1;
 
-// Whether the host honours the sharing bits of the open modes.
+// Open modes (low nibble) and share modes (next nibble). fmCreate creates the file, or
+// empties it when it exists, and opens it for reading and writing; it may be combined with a
+// share mode.
+inline constexpr uint16_t fmCreate = 0xFF00;
+inline constexpr uint16_t fmOpenRead = 0x0000;
+inline constexpr uint16_t fmOpenWrite = 0x0001;
+inline constexpr uint16_t fmOpenReadWrite = 0x0002;
+// Share modes. On Windows they are the share flags of the open; on POSIX hosts an advisory
+// lock stands in for them in FileOpen: fmShareExclusive takes an exclusive lock and every
+// other mode a shared one, so an exclusive open fails while the file is open through another
+// FileOpen and the other way round (deny-read and deny-write act as deny-none there).
+inline constexpr uint16_t fmShareCompat = 0x0000;
+inline constexpr uint16_t fmShareExclusive = 0x0010;
+inline constexpr uint16_t fmShareDenyWrite = 0x0020;
+inline constexpr uint16_t fmShareDenyRead = 0x0030;
+inline constexpr uint16_t fmShareDenyNone = 0x0040;
+
+// Whether the host honours the sharing bits of the open modes in FileOpenExisting.
 #ifdef _WIN32
 inline constexpr bool kHasShareModes = true;
 #else
 inline constexpr bool kHasShareModes = false;
 #endif
+
+// Opens (or with fmCreate creates) a file with the modes above, as a file stream does; a
+// directory is refused. kInvalidHandle on failure, with the system's error code (errno or
+// GetLastError) in *Error when given.
+THandle FileOpen(const std::string& FileName, uint16_t Mode, int* Error = nullptr);
+// Closes a handle (kInvalidHandle is ignored).
+void FileClose(THandle Handle);
 
 // Opens an existing file with an access mode and, on Windows, a share mode (fmOpenRead,
 // fmShareDenyWrite …). On POSIX it takes no lock and never blocks on a pipe or device, and a
@@ -30,6 +57,13 @@ THandle FileOpenExisting(const std::string& FileName, uint32_t Mode);
 THandle FileCreate(const std::string& FileName);
 // Creates a new file for writing; fails when an entry of that name exists already.
 THandle FileCreateNew(const std::string& FileName);
+// Creates the destination of a copy of the open file `Source` for writing, emptying an
+// existing one. An existing file without the owner's write bit is never replaced, whoever
+// runs the process (root too, as Windows refuses it for everybody): the call fails with
+// access denied and the file is left as it is. On POSIX a new file gets the permission bits
+// of `Source` less the umask, and an existing one keeps its own, as cp does; on Windows the
+// new file has normal attributes.
+THandle FileCreateForCopy(const std::string& FileName, THandle Source);
 // Bytes read (0 at the end) or -1 on an error; a read is retried after an interruption.
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count);
 // Writes all `Count` bytes unless an error stops it; returns the number written, fewer than
@@ -42,7 +76,10 @@ int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count);
 // at all (then nothing was copied and the caller reads and writes instead).
 int64_t FileCopyRange(THandle In, THandle Out, int64_t Count, bool& WriteSide,
                       bool& Unsupported);
-// Cuts or extends the open file to `Size` bytes.
+// Moves the file offset: `Origin` 0 from the start, 1 from the current offset, 2 from the
+// end. Returns the new offset from the start, or -1.
+int64_t FileSeek(THandle Handle, int64_t Offset, int32_t Origin);
+// Cuts or extends the open file to `Size` bytes; the file offset is left unspecified.
 bool FileTruncate(THandle Handle, int64_t Size);
 // The size of the open file, or -1.
 int64_t FileSizeOf(THandle Handle);
@@ -103,8 +140,11 @@ bool CreateSymLink(const std::string& Target, const std::string& LinkName, bool 
 
 // The OS error code of the last failed call of this thread.
 int32_t LastOSError();
-// A short English text for an OS error code.
+// A short text for an OS error code (the system's own, without a final full stop).
 std::string OSErrorText(int32_t Code);
+// The same texts under the names the file streams use.
+inline std::string SystemErrorText(int Code) { return OSErrorText(Code); }
+inline std::string LastSystemErrorText() { return OSErrorText(LastOSError()); }
 
 }  // namespace vek::platform
 

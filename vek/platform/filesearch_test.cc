@@ -111,8 +111,8 @@ TEST(MatchesMask, WindowsWildcardRules) {
 TEST(MatchesMask, OracleStaysQuickOnRunsOfStars) {
   // The fuzz unit that timed out (also a seed of the target's corpus): a 35-byte name, a
   // pattern of nine '*' between blanks, ending in a NUL.
-  const std::string unit("\x90" + std::string(32, '\xff') + "\x13 ", 35);
-  const std::string unit_pattern = "********* " + std::string(1, '\0');
+  const std::string unit = "\x90" + std::string(32, '\xff') + "\x13 ";
+  const std::string unit_pattern("********* \0", 11);
   const std::string stars(60, '*'), name(60, 'a');
   struct Case {
     std::string name, pattern;

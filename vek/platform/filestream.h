@@ -13,35 +13,17 @@
 #include <memory>
 #include <string>
 
+#include "vek/platform/files.h"
 #include "vek/platform/stream.h"
 
 namespace vek::platform {
 
-// A file handle: a file descriptor on POSIX hosts, a HANDLE on Windows.
-using THandle = intptr_t;
-inline constexpr THandle kInvalidHandle = -1;
-
-// Open modes (low nibble) and share modes (next nibble). fmCreate creates the file, or
-// empties it when it exists, and opens it for reading and writing; it may be combined with a
-// share mode.
-inline constexpr uint16_t fmCreate = 0xFF00;
-inline constexpr uint16_t fmOpenRead = 0x0000;
-inline constexpr uint16_t fmOpenWrite = 0x0001;
-inline constexpr uint16_t fmOpenReadWrite = 0x0002;
-// Share modes. On Windows they are the share flags of the open; on POSIX hosts an advisory
-// lock stands in for them: fmShareExclusive takes an exclusive lock and every other mode a
-// shared one, so an exclusive open fails while the file is open through another file stream
-// and the other way round (deny-read and deny-write act as deny-none there).
-inline constexpr uint16_t fmShareCompat = 0x0000;
-inline constexpr uint16_t fmShareExclusive = 0x0010;
-inline constexpr uint16_t fmShareDenyWrite = 0x0020;
-inline constexpr uint16_t fmShareDenyRead = 0x0030;
-inline constexpr uint16_t fmShareDenyNone = 0x0040;
+// Handles, the open and share modes, FileOpen and FileClose are those of files.h.
 
 // A buffered stream over a handle that the caller opened and closes. Read returns -1 when the
 // system refuses the read (and 0 at the end of the file); Write returns 0 on a handle that was
 // not opened for writing. A failed write of buffered bytes raises EWriteError with the
-// system's message.
+// system's reason (and, for a TFileStream, the file's name).
 class THandleStream : public TStream {
  public:
   // `readable`/`writable` say what the handle was opened for; a stream refuses the other
@@ -60,6 +42,9 @@ class THandleStream : public TStream {
   void SetSize(int64_t NewSize) override;
   const uint8_t* ReadWindow(int64_t& Count) override;
   void Skip(int64_t Count) override;
+  // The system's reason for the last failed read or write of this call, if any, and the
+  // file's name (": No space left on device: \"/data/x\"").
+  std::string FailureDetail() const override;
 
   // Writes the buffered bytes to the file (raises EWriteError when that fails).
   void FlushBuffer();
@@ -73,6 +58,8 @@ class THandleStream : public TStream {
   void FlushQuietly() noexcept;
   THandle FHandle;
   int64_t FSysPos = -1;  // the system's file offset, -1 when unknown
+  std::string FErrorName;  // the file's name in error messages, empty for a bare handle
+  int32_t FLastError = 0;  // the system's error of the last failed read or write, else 0
 
  private:
   enum class Mode : uint8_t { kIdle, kReading, kWriting };
@@ -83,6 +70,8 @@ class THandleStream : public TStream {
   int64_t Fill();
   // Puts the system's offset at `pos` (no call when it is there already).
   bool SysSeek(int64_t pos);
+  // Raises EWriteError for the reason `why`, naming the file when the stream has a name.
+  [[noreturn]] void RaiseWriteError(const std::string& why) const;
 
   bool FReadable, FWritable;
   bool FReadFailed = false;
@@ -93,8 +82,9 @@ class THandleStream : public TStream {
   int64_t FBufLen = 0;    // reading: valid bytes; writing: pending bytes
 };
 
-// A file stream opened by name. Raises EFCreateError (fmCreate) or EFOpenError naming the file
-// and giving the system's reason when the file cannot be had.
+// A file stream opened by name through FileOpen (files.h), so that it takes names by the same
+// host policy as every file routine. Raises EFCreateError (fmCreate) or EFOpenError naming
+// the file and giving the system's reason when the file cannot be had.
 class TFileStream : public THandleStream {
  public:
   TFileStream(const std::string& AFileName, uint16_t Mode);
@@ -106,16 +96,6 @@ class TFileStream : public THandleStream {
  private:
   std::string FFileName;
 };
-
-// Opens (or with fmCreate creates) a file with the modes above; kInvalidHandle on failure,
-// with the system's error code (errno or GetLastError) in *Error when given.
-THandle FileOpen(const std::string& FileName, uint16_t Mode, int* Error = nullptr);
-void FileClose(THandle Handle);
-
-// The system's text for its last error (errno or GetLastError), for messages.
-std::string LastSystemErrorText();
-// The system's text for an error code of FileOpen.
-std::string SystemErrorText(int Code);
 
 }  // namespace vek::platform
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -168,6 +170,35 @@ TEST(FileStream, OpenFailuresNameTheFile) {
     }
   }
 }
+
+#ifndef _WIN32
+TEST(FileStream, WriteAndReadFailuresNameTheFileAndTheReason) {
+  // The device that is always full: a large write goes straight to it, a small one fails when
+  // the buffer is written out. A short read names the file alone: nothing failed in the
+  // system.
+  const std::string big(300000, 'x');
+  auto message_of = [](auto&& op) {
+    try {
+      op();
+    } catch (const EStreamError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  TFileStream full("/dev/full", fmOpenWrite);
+  const std::string reason = std::strerror(ENOSPC);
+  EXPECT_EQ(message_of([&] { full.WriteBuffer(big.data(), 300000); }),
+            "Stream write error: " + reason + ": \"/dev/full\"");
+  full.WriteBuffer("x", 1);
+  EXPECT_EQ(message_of([&] { full.FlushBuffer(); }),
+            "Stream write error: " + reason + ": \"/dev/full\"");
+  TempDir dir;
+  TFileStream ok(dir.Write("short", "ab"), fmOpenRead);
+  char buf[4];
+  EXPECT_EQ(message_of([&] { ok.ReadBuffer(buf, 4); }),
+            "Stream read error: \"" + dir.File("short") + "\"");
+}
+#endif
 
 TEST(FileStream, ExclusiveShareModeKeepsOtherStreamsOut) {
   TempDir dir;

@@ -66,7 +66,14 @@ class TPrinter : public TObject {
 
  private:
   struct Host;
+  // The steps every host shares: a job starts on `Output` (the host's handle) with a blank
+  // first page, a page is cleared and counted, and a job's state is dropped at its end.
+  void StartJob(void* Output, std::unique_ptr<TBitmap> Page);
   void StartPage();
+  void EndJob();
+  void* Output() const;
+  // The host's own steps (printer_posix.cc, printer_win32.cc).
+  void HostStartPage();
   void EmitPage();
   void CloseJob(bool keep);
 

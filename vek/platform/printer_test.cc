@@ -7,8 +7,8 @@
 #include "vek/platform/bitmap.h"
 #include "vek/platform/canvas.h"
 #include "vek/platform/exception.h"
+#include "vek/testing/pdf_printer.h"
 #include "vek/testing/tempdir.h"
-#include "vek/testing/tool.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ using vek::testing::TempDir;
 
 // The renderer smooths the page picture and may stretch it by a pixel, so pages are rendered
 // four times finer than printed and each printer pixel is read at the centre of its 4 x 4
-// block, as the nearest of the colours drawn.
+// block, as the nearest of the colours drawn. A small page keeps the tests fast: 40 x 30 mm at
+// 100 pixels per inch is 157 x 118 pixels.
 TColor Nearest(TColor c) {
   TColor best = clWhite;
   int best_d = INT32_MAX;
@@ -32,25 +33,17 @@ TColor Nearest(TColor c) {
   return best;
 }
 
-// Page `page` of the PDF, back in printer pixels (printed at `dpi`).
-void Rendered(const TempDir& dir, const std::string& pdf, int page, int dpi, TBitmap& out) {
-  const int w = out.Width(), h = out.Height();
-  auto r = vek::testing::RunProgram(
-      "/usr/bin/pdftoppm", {"-r", std::to_string(4 * dpi), "-f", std::to_string(page), "-l",
-                            std::to_string(page), "-singlefile", "-png", pdf, dir.File("render")});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+// Page `page` of the PDF, back in printer pixels, each the nearest of the colours drawn.
+void Rendered(const vek::testing::PdfPrinter& pdf, int page, TBitmap& out) {
   TBitmap fine;
-  fine.LoadFromFile(dir.File("render.png"));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
+  pdf.Render(page, 4, fine);
+  if (fine.Width() < 4 * out.Width() || fine.Height() < 4 * out.Height()) {
+    ADD_FAILURE() << "page " << page << " rendered too small";
+    return;
+  }
+  for (int y = 0; y < out.Height(); ++y)
+    for (int x = 0; x < out.Width(); ++x)
       out.Canvas()->SetPixels(x, y, Nearest(fine.Canvas()->GetPixels(4 * x + 2, 4 * y + 2)));
-}
-
-// A small page keeps the test fast: 40 x 30 mm at 100 pixels per inch is 157 x 118 pixels.
-void SmallPage(TPrinter& p, const std::string& file) {
-  p.SetResolution(100);
-  p.SetPaperSize(40, 30);
-  p.SetFileName(file);
 }
 
 TEST(Printer, OutsideAJobTheCanvasRefusesToDraw) {
@@ -81,9 +74,8 @@ TEST(Printer, PagesReachThePdfWhereTheyWereDrawn) {
   GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
                   "prints through GDI to a printer, and Wine has none";
 #endif
-  TempDir dir;
   TPrinter p;
-  SmallPage(p, dir.File("out.pdf"));
+  vek::testing::PdfPrinter pdf(p, 100, 40, 30);
   EXPECT_EQ(p.PageWidth(), 157);
   EXPECT_EQ(p.PageHeight(), 118);
   p.BeginDoc();
@@ -106,8 +98,8 @@ TEST(Printer, PagesReachThePdfWhereTheyWereDrawn) {
   EXPECT_FALSE(p.Printing());
 
   TBitmap one(157, 118), two(157, 118);
-  Rendered(dir, dir.File("out.pdf"), 1, 100, one);
-  Rendered(dir, dir.File("out.pdf"), 2, 100, two);
+  Rendered(pdf, 1, one);
+  Rendered(pdf, 2, two);
   int black = 0, red = 0, other = 0;
   for (int y = 0; y < one.Height(); ++y)
     for (int x = 0; x < one.Width(); ++x) {
@@ -134,15 +126,14 @@ TEST(Printer, AbortRemovesTheFile) {
   GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
                   "prints through GDI to a printer, and Wine has none";
 #endif
-  TempDir dir;
   TPrinter p;
-  SmallPage(p, dir.File("gone.pdf"));
+  vek::testing::PdfPrinter pdf(p, 100, 40, 30);
   p.BeginDoc();
   p.Canvas()->SetPixels(1, 1, clBlack);
   p.Abort();
   EXPECT_TRUE(p.Aborted());
   EXPECT_FALSE(p.Printing());
-  EXPECT_EQ(TempDir::Read(dir.File("gone.pdf")), "");
+  EXPECT_EQ(TempDir::Read(pdf.File()), "");
   EXPECT_THROW(p.Canvas()->SetPixels(1, 1, clBlack), EPrinter);
 }
 

@@ -25,8 +25,14 @@ class TStream : public TObject {
   // Moves the position; returns the new position.
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
 
+  // Raise EReadError / EWriteError when fewer than Count bytes move; the message is "Stream
+  // read error" or "Stream write error" followed by FailureDetail().
   void ReadBuffer(void* Buffer, int32_t Count);
   void WriteBuffer(const void* Buffer, int32_t Count);
+  // What a stream adds to the message of a failed ReadBuffer or WriteBuffer, right after the
+  // last Read or Write: empty by default; a file stream gives the system's reason and the
+  // file's name.
+  virtual std::string FailureDetail() const { return {}; }
 
   int64_t GetPosition() { return Seek(0, soCurrent); }
   void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }

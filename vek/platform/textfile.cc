@@ -1,14 +1,10 @@
 #include "vek/platform/textfile.h"
 
+#include <cerrno>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "vek/platform/files.h"
+#include "vek/platform/paths.h"
 
 namespace vek::platform {
 namespace {
@@ -36,12 +32,8 @@ int RuntimeCode(int system_code, const std::string& name) {
 #else
   switch (system_code) {
     case ENOENT: {
-      size_t slash = name.find_last_of('/');
-      if (slash == std::string::npos || slash == 0) return kFileNotFound;
-      struct stat st;
-      std::string parent = name.substr(0, slash);
-      return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kFileNotFound
-                                                                    : kPathNotFound;
+      std::string dir = ExtractFilePath(name);
+      return dir.empty() || DirectoryExists(dir) ? kFileNotFound : kPathNotFound;
     }
     case ENOTDIR:
     case ENAMETOOLONG:
@@ -54,13 +46,15 @@ int RuntimeCode(int system_code, const std::string& name) {
 #endif
 }
 
-// Deletes a file; 0 or the system's error code.
-int DeleteNamedFile(const std::string& name) {
-#ifdef _WIN32
-  return DeleteFileA(name.c_str()) ? 0 : static_cast<int>(GetLastError());
-#else
-  return ::unlink(name.c_str()) == 0 ? 0 : errno;
-#endif
+// The message of run-time error `code` met on the file `name`, followed by the system's own
+// reason where the number stands for several (access denied covers a directory, a read-only
+// file system …).
+std::string FailureMessage(int code, int system_code, const std::string& name) {
+  std::string m = InOutErrorMessage(code);
+  if (!name.empty()) m += ": \"" + name + "\"";
+  if (system_code != 0 && code != kFileNotFound && code != kPathNotFound)
+    m += " (" + OSErrorText(system_code) + ")";
+  return m;
 }
 
 }  // namespace
@@ -68,7 +62,7 @@ int DeleteNamedFile(const std::string& name) {
 std::string InOutErrorMessage(int code) {
   switch (code) {
     case kFileNotFound: return "File not found";
-    case kPathNotFound: return "Invalid filename";
+    case kPathNotFound: return "Path not found";
     case kTooManyOpenFiles: return "Too many open files";
     case kAccessDenied: return "File access denied";
     case kReadError: return "Read beyond end of file";
@@ -91,8 +85,8 @@ void TextFile::Release() noexcept {
   FBegin = FCur = FEnd = nullptr;
 }
 
-bool TextFile::Fail(int code) {
-  if (IOChecks) throw EInOutError(InOutErrorMessage(code), code);
+bool TextFile::Fail(int code, int system_code) {
+  if (IOChecks) throw EInOutError(FailureMessage(code, system_code, FAssigned ? FName : ""), code);
   InOutRes = code;
   return false;
 }
@@ -121,7 +115,7 @@ bool TextFile::Open(uint16_t mode, Mode as, bool to_end) {
   Release();
   int err = 0;
   THandle h = FileOpen(FName, mode, &err);
-  if (h == kInvalidHandle) return Fail(RuntimeCode(err, FName));
+  if (h == kInvalidHandle) return Fail(RuntimeCode(err, FName), err);
   FStream = std::make_unique<TFileStream>(h, FName, mode);
   if (to_end) FStream->Seek(0, soEnd);
   FMode = as;
@@ -241,8 +235,10 @@ void Erase(TextFile& F) {
     F.Fail(kAccessDenied);
     return;
   }
-  int err = DeleteNamedFile(F.FName);
-  if (err != 0) F.Fail(RuntimeCode(err, F.FName));
+  if (!DeleteFile(F.FName)) {
+    int err = LastOSError();
+    F.Fail(RuntimeCode(err, F.FName), err);
+  }
 }
 
 }  // namespace vek::platform

@@ -11,6 +11,9 @@
 //   2 file not found, 3 path not found, 4 too many open files, 5 access denied,
 //   100 read error, 101 write error, 102 file not assigned, 103 file not open,
 //   104 file not open for input, 105 file not open for output.
+// Its message is the number's text followed by the file's name (`File not found:
+// "/data/t.xml"`) and, where the number stands for several reasons, the system's own in
+// parentheses (`File access denied: "/data" (Is a directory)`).
 // With IOChecks off the error is only recorded: IOResult() returns it (and clears it), and
 // until then every further operation on such a file does nothing (Eof answers true), so that
 // the first failure of a sequence is the one reported.
@@ -49,6 +52,14 @@ class TextFile {
   }
   // Whether the end of a file open for input has been reached.
   bool AtEnd() { return FCur == FEnd && !Refill(); }
+  // The unread bytes of a file open for input that are at hand, read in when none are (empty
+  // at the end of the file); Consume(n) takes the first n of them. Readers that look for a
+  // byte take a block a call this way instead of a character a call.
+  std::string_view Window() {
+    if (FCur == FEnd) Refill();
+    return {reinterpret_cast<const char*>(FCur), static_cast<size_t>(FEnd - FCur)};
+  }
+  void Consume(size_t n) { FCur += n; }
 
  private:
   friend void AssignFile(TextFile&, const std::string&);
@@ -68,8 +79,9 @@ class TextFile {
   bool Refill();
   // Opens the named file; false (error recorded or raised) on failure.
   bool Open(uint16_t mode, Mode as, bool to_end);
-  // Records or raises run-time error `code`; returns false for the caller to pass on.
-  bool Fail(int code);
+  // Records or raises run-time error `code`, caused by the system's error `system_code` if
+  // not 0; returns false for the caller to pass on.
+  bool Fail(int code, int system_code = 0);
   // Whether an operation may go ahead: no error pending in query mode, and the file open in
   // `need` (raises or records 102/103/104/105 otherwise).
   bool Ready(Mode need);
@@ -99,14 +111,16 @@ bool Eof(TextFile& F);
 // Writes buffered output to the file.
 void Flush(TextFile& F);
 void CloseFile(TextFile& F);
-// Deletes the assigned file, which must be closed (an open file gives error 5).
+// Deletes the assigned file, which must be closed (an open file gives error 5). A read-only
+// file is refused (error 5) on every host, as DeleteFile refuses it.
 void Erase(TextFile& F);
 
 // The error recorded by the last failing operation in query mode, 0 if none; reading it
 // clears it.
 int IOResult();
 
-// The message of run-time error `code` ("File not found", "I/O error 103" …).
+// The text of run-time error `code` ("File not found", "Path not found", "I/O error 103" …),
+// without a file name.
 std::string InOutErrorMessage(int code);
 
 }  // namespace vek::platform

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "vek/testing/tempdir.h"
 
 namespace vek::platform {
@@ -118,12 +121,51 @@ TEST(TextFile, FailuresRaiseWithTheRuntimeErrorNumber) {
   char c;
   EXPECT_EQ(code_of([&] { Read(f, c); }), 104);
   CloseFile(f);
-  try {
-    AssignFile(f, dir.File("missing.txt"));
-    Reset(f);
-  } catch (const EInOutError& e) {
-    EXPECT_STREQ(e.what(), "File not found");
+}
+
+TEST(TextFile, MessagesNameTheFileAndTheReason) {
+  TempDir dir;
+  const std::string missing = dir.File("missing.txt");
+  const std::string nodir = dir.File("nodir/x.txt");
+  const std::string readonly = dir.Write("ro.txt", "x");
+  std::filesystem::permissions(readonly, std::filesystem::perms::owner_read);
+  struct Case {
+    const char* what;
+    std::function<void(TextFile&)> op;
+    int code;
+    std::string message;  // the whole message, or its start when `prefix`
+    bool prefix;
+  } cases[] = {
+      {"missing file", [&](TextFile& f) { AssignFile(f, missing); Reset(f); }, 2,
+       "File not found: \"" + missing + "\"", false},
+      {"missing directory", [&](TextFile& f) { AssignFile(f, nodir); Rewrite(f); }, 3,
+       "Path not found: \"" + nodir + "\"", false},
+      {"a directory", [&](TextFile& f) { AssignFile(f, dir.path()); Reset(f); }, 5,
+       "File access denied: \"" + dir.path() + "\" (", true},
+      {"read-only file erased", [&](TextFile& f) { AssignFile(f, readonly); Erase(f); }, 5,
+       "File access denied: \"" + readonly + "\" (", true},
+      {"not open", [&](TextFile& f) { AssignFile(f, missing); CloseFile(f); }, 103,
+       "I/O error 103: \"" + missing + "\"", false},
+      {"not assigned", [&](TextFile& f) { Reset(f); }, 102, "I/O error 102", false},
+#ifndef _WIN32
+      {"full disk", [&](TextFile& f) { AssignFile(f, "/dev/full"); Append(f); WriteLn(f, "x");
+                                        CloseFile(f); }, 101, "Disk full: \"/dev/full\"", false},
+#endif
+  };
+  for (const Case& c : cases) {
+    TextFile f;
+    try {
+      c.op(f);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode, c.code) << c.what;
+      std::string got = e.what();
+      EXPECT_EQ(c.prefix ? got.substr(0, c.message.size()) : got, c.message) << c.what;
+    }
   }
+  EXPECT_EQ(TempDir::Read(readonly), "x");
+  std::filesystem::permissions(readonly, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
 }
 
 TEST(TextFile, QueryModeRecordsTheFirstFailureForIOResult) {

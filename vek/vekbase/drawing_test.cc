@@ -7,7 +7,7 @@
 
 #include "vek/platform/exception.h"
 #include "vek/platform/printer.h"
-#include "vek/testing/tempdir.h"
+#include "vek/testing/pdf_printer.h"
 
 namespace {
 
@@ -136,11 +136,8 @@ TEST(PrintBitmap, CopiesOneToOneOntoThePrinterPage) {
   GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
                   "prints through GDI to a printer, and Wine has none";
 #endif
-  vek::testing::TempDir dir;
   TPrinter* p = Printer();
-  p->SetResolution(50);
-  p->SetPaperSize(20, 20);
-  p->SetFileName(dir.File("bitmap.pdf"));
+  vek::testing::PdfPrinter pdf(*p, 50, 20, 20);
   p->BeginDoc();
   Vekbase::PrintBitmap(pic, 5, 7);
   Vekbase::PrintBitmap(pic, p->PageWidth() - 1, -1);  // partly off the page

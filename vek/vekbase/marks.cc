@@ -1,8 +1,11 @@
 #include "vek/vekbase/marks.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 
+#include "vek/platform/bitmap.h"
 #include "vek/platform/printer.h"
 
 namespace Vekbase {
@@ -10,6 +13,9 @@ namespace {
 
 using vek::platform::bsClear;
 using vek::platform::bsSolid;
+using vek::platform::psInsideFrame;
+using vek::platform::TBrushStyle;
+using vek::platform::TPenStyle;
 using vek::platform::TColor;
 using vek::platform::TPoint;
 
@@ -152,13 +158,26 @@ void DrawPrinterStrokes(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
   }
 }
 
-}  // namespace
+// A geometric mark as rows of pixels, recorded from one drawing with the primitives, and
+// the pen's state afterwards.
+struct MarkSpans {
+  struct Run {
+    int8_t dy, dx;  // offsets of the row and of its first pixel from the centre
+    uint8_t len;
+  };
+  Run runs[32];
+  int count = 0;
+  int8_t left = 0, top = 0, right = -1, bottom = -1;  // box of the pixels (inclusive)
+  bool recorded = false;  // false: the mark is always drawn with the primitives
+  bool moves_pen = false;
+  TPoint pen_end{};  // from the centre, when the mark moves the pen
+  bool sets_style = false;
+  int64_t style_end = 0;  // the dash position afterwards, when the mark sets it
+};
 
-void DrawMarkOnCanvas(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
-  if (mark >= kMarkCount) {
-    DrawCharacterMark(canvas, mark, x, y);
-    return;
-  }
+constexpr int kPenStyles = psInsideFrame + 1;
+
+void DrawMark(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y, bool printer) {
   const Mark& m = kMarks[mark];
   const TColor brush_color = canvas.Brush().GetColor();
   if (m.fill == kFilled) canvas.Brush().SetColor(canvas.Pen().GetColor());
@@ -169,7 +188,7 @@ void DrawMarkOnCanvas(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
       canvas.SetPixels(x, y, canvas.Pen().GetColor());
       break;
     case kPattern:
-      if (&canvas == vek::platform::Printer()->Canvas())
+      if (printer)
         DrawPrinterStrokes(canvas, mark, x, y);
       else
         canvas.SetPixelRows(Offset(x, -3), Offset(y, -3), kPatterns[mark], 7, 7,
@@ -192,6 +211,123 @@ void DrawMarkOnCanvas(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
   DrawChains(canvas, m.lines, sizeof m.lines, x, y);
   if (m.fill == kHollow) canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(brush_color);
+}
+
+// Draws the mark once with a one-pixel pen of the style on a blank scratch bitmap and keeps
+// the pixels it set as row runs. Every pixel a geometric mark sets has the pen's colour
+// (filled marks fill with it), and a one-pixel pen's figures are whole-pixel arithmetic
+// relative to their points, so the runs hold wherever the mark stands.
+MarkSpans Record(uint8_t mark, TPenStyle style, TBrushStyle brush) {
+  constexpr int kSide = 32, kCentre = 16;
+  constexpr int64_t kUntouched = int64_t{1} << 40;
+  vek::platform::TBitmap scratch(kSide, kSide);
+  TCanvas& c = *scratch.Canvas();
+  c.Pen().SetColor(vek::platform::clBlack);
+  c.Pen().SetStyle(style);
+  c.Brush().SetStyle(brush);
+  c.SetPenState({-1000, -1000}, kUntouched);
+  DrawMark(c, mark, kCentre, kCentre, false);
+  MarkSpans s;
+  s.recorded = true;
+  const uint32_t white = vek::platform::PixelOf(vek::platform::clWhite);
+  for (int y = 0; y < kSide; ++y) {
+    const uint32_t* row = scratch.ScanLine(y);
+    for (int x = 0; x < kSide;) {
+      if (row[x] == white) {
+        ++x;
+        continue;
+      }
+      if (x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1 || s.count == 32) {
+        return MarkSpans{};  // larger than the scratch: keep to the primitives
+      }
+      int end = x;
+      while (end < kSide && row[end] != white) ++end;
+      s.runs[s.count++] = {static_cast<int8_t>(y - kCentre), static_cast<int8_t>(x - kCentre),
+                           static_cast<uint8_t>(end - x)};
+      if (s.right < s.left) {
+        s.left = s.right = static_cast<int8_t>(x - kCentre);
+        s.top = s.bottom = static_cast<int8_t>(y - kCentre);
+      }
+      s.left = std::min<int8_t>(s.left, static_cast<int8_t>(x - kCentre));
+      s.right = std::max<int8_t>(s.right, static_cast<int8_t>(end - 1 - kCentre));
+      s.top = std::min<int8_t>(s.top, static_cast<int8_t>(y - kCentre));
+      s.bottom = std::max<int8_t>(s.bottom, static_cast<int8_t>(y - kCentre));
+      x = end;
+    }
+  }
+  const TPoint pen = c.GetPenPos();
+  if (pen.X != -1000 || pen.Y != -1000) {
+    s.moves_pen = true;
+    s.pen_end = {pen.X - kCentre, pen.Y - kCentre};
+  }
+  if (c.GetStylePos() != kUntouched) {
+    s.sets_style = true;
+    s.style_end = c.GetStylePos();
+  }
+  return s;
+}
+
+// The runs of every geometric mark for every pen style and brush style, made on first use.
+const MarkSpans& SpansOf(uint8_t mark, TPenStyle style, TBrushStyle brush) {
+  using Table = std::array<std::array<std::array<MarkSpans, kMarkCount>, 2>, kPenStyles>;
+  static const std::unique_ptr<Table> table = [] {
+    auto t = std::make_unique<Table>();
+    for (int p = 0; p < kPenStyles; ++p)
+      for (int b = 0; b < 2; ++b)
+        for (int k = 0; k < kMarkCount; ++k)
+          (*t)[p][b][k] = Record(static_cast<uint8_t>(k), static_cast<TPenStyle>(p),
+                                 static_cast<TBrushStyle>(b));
+    return t;
+  }();
+  return (*table)[style][brush][mark];
+}
+
+// Sets the mark from its runs when it lies wholly inside the bitmap; false when it must be
+// drawn with the primitives.
+bool SetFromSpans(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
+  if (canvas.Pen().GetWidth() != 1) return false;
+  const TPenStyle style = canvas.Pen().GetStyle();
+  const TBrushStyle brush = canvas.Brush().GetStyle();
+  if (style >= kPenStyles || brush > bsClear) return false;
+  vek::platform::TBitmap* target = canvas.Target();
+  if (target == nullptr) return false;
+  const MarkSpans& s = SpansOf(mark, style, brush);
+  if (!s.recorded) return false;
+  if (int64_t{x} + s.left < 0 || int64_t{x} + s.right >= target->Width() ||
+      int64_t{y} + s.top < 0 || int64_t{y} + s.bottom >= target->Height())
+    return false;
+  if (kMarks[mark].shape == kPattern && &canvas == vek::platform::Printer()->Canvas())
+    return false;
+  const uint32_t px = vek::platform::PixelOf(vek::platform::ColorToRGB(canvas.Pen().GetColor()));
+  for (int i = 0; i < s.count; ++i) {
+    const MarkSpans::Run r = s.runs[i];
+    uint32_t* at = target->ScanLine(y + r.dy) + x + r.dx;
+    std::fill(at, at + r.len, px);
+  }
+  if (s.moves_pen || s.sets_style) {
+    const TPoint pen = s.moves_pen ? TPoint{x + s.pen_end.X, y + s.pen_end.Y} : canvas.GetPenPos();
+    canvas.SetPenState(pen, s.sets_style ? s.style_end : canvas.GetStylePos());
+  }
+  if (kMarks[mark].fill == kHollow) canvas.Brush().SetStyle(bsSolid);
+  return true;
+}
+
+}  // namespace
+
+namespace mark_engines {
+void DrawWithPrimitives(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
+  if (mark >= kMarkCount) {
+    DrawCharacterMark(canvas, mark, x, y);
+    return;
+  }
+  const bool printer = kMarks[mark].shape == kPattern && &canvas == vek::platform::Printer()->Canvas();
+  DrawMark(canvas, mark, x, y, printer);
+}
+}  // namespace mark_engines
+
+void DrawMarkOnCanvas(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
+  if (mark < kMarkCount && SetFromSpans(canvas, mark, x, y)) return;
+  mark_engines::DrawWithPrimitives(canvas, mark, x, y);
 }
 
 }  // namespace Vekbase

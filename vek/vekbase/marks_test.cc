@@ -10,8 +10,7 @@
 
 #include "vek/platform/bitmap.h"
 #include "vek/platform/printer.h"
-#include "vek/testing/tempdir.h"
-#include "vek/testing/tool.h"
+#include "vek/testing/pdf_printer.h"
 
 namespace {
 
@@ -259,16 +258,48 @@ Pixels PagePainted(const TBitmap& page, int l, int t, int r, int b) {
   return p;
 }
 
+TEST(Marks, SpansLeaveWhatThePrimitivesLeave) {
+  // Every geometric mark with every pen style, both brush styles and two pen widths, inside
+  // the bitmap (set from spans), against its edges and a corner (drawn), on a background of
+  // dots: the same pixels, and afterwards the same pen position, dash position and brush.
+  const std::pair<int, int> points[] = {{20, 20}, {3, 20}, {20, 36}, {0, 0}, {-2, 39}};
+  for (int code = 0; code < Vekbase::kMarkCount; ++code)
+    for (int style = psSolid; style <= psInsideFrame; ++style)
+      for (TBrushStyle brush : {bsSolid, bsClear})
+        for (int width : {1, 2})
+          for (auto [x, y] : points) {
+            Board fast(40, 40), plain(40, 40);
+            for (Board* b : {&fast, &plain}) {
+              for (int r = 0; r < 40; r += 3) b->c.SetPixels(r, r / 2, clRed);
+              b->c.Pen().SetStyle(static_cast<TPenStyle>(style));
+              b->c.Pen().SetWidth(width);
+              b->c.Brush().SetStyle(brush);
+              b->c.MoveTo(5, 7);
+              b->c.LineTo(9, 7);  // the dash position stands at 4
+            }
+            const uint8_t mark = static_cast<uint8_t>(code);
+            DrawMarkOnCanvas(fast.c, mark, x, y);
+            Vekbase::mark_engines::DrawWithPrimitives(plain.c, mark, x, y);
+            const std::string where = std::to_string(code) + " style " + std::to_string(style) +
+                                      " brush " + std::to_string(brush) + " width " +
+                                      std::to_string(width) + " at " + std::to_string(x) + "," +
+                                      std::to_string(y);
+            ASSERT_TRUE(fast.bmp.SamePixels(plain.bmp)) << where;
+            ASSERT_EQ(fast.c.GetPenPos().X, plain.c.GetPenPos().X) << where;
+            ASSERT_EQ(fast.c.GetPenPos().Y, plain.c.GetPenPos().Y) << where;
+            ASSERT_EQ(fast.c.GetStylePos(), plain.c.GetStylePos()) << where;
+            ASSERT_EQ(fast.c.Brush().GetColor(), plain.c.Brush().GetColor()) << where;
+            ASSERT_EQ(fast.c.Brush().GetStyle(), plain.c.Brush().GetStyle()) << where;
+          }
+}
+
 TEST(Marks, OnThePrinterPatternMarksAreStrokedWithThePen) {
 #ifdef _WIN32
   GTEST_SKIP() << "the pages are read back from the PDF file of the POSIX printer; Windows "
                   "prints through GDI to a printer, and Wine has none";
 #endif
-  vek::testing::TempDir dir;
   TPrinter* p = Printer();
-  p->SetResolution(100);
-  p->SetPaperSize(30, 20);
-  p->SetFileName(dir.File("marks.pdf"));
+  vek::testing::PdfPrinter pdf(*p, 100, 30, 20);
   p->BeginDoc();
   TCanvas& c = *p->Canvas();
   const TBitmap& page = *c.Target();
@@ -300,12 +331,8 @@ TEST(Marks, OnThePrinterPatternMarksAreStrokedWithThePen) {
   TBitmap expected;
   expected.Assign(&page);
   p->EndDoc();
-  auto r = vek::testing::RunProgram("/usr/bin/pdftoppm",
-                                    {"-r", "400", "-singlefile", "-png", dir.File("marks.pdf"),
-                                     dir.File("page")});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
   TBitmap fine;
-  fine.LoadFromFile(dir.File("page.png"));
+  pdf.Render(1, 4, fine);
   ASSERT_GE(fine.Width(), 4 * expected.Width());
   int differ = 0;
   for (int y = 0; y < expected.Height(); ++y)

@@ -1,63 +1,19 @@
+// Drives and special directories on POSIX hosts: drive C: is the root file system.
+#ifndef _WIN32
+
 #include "vek/platform/drives.h"
 
-#include <cstdlib>
-#include <vector>
-
-#include "vek/platform/paths.h"
-
-#ifdef _WIN32
-#include <windows.h>
-// The class library names of these routines are macros of the Windows headers.
-#undef GetDriveType
-#undef GetTempPath
-#undef GetWindowsDirectory
-#undef GetSystemDirectory
-#else
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+
+#include <cstdlib>
 #include <fstream>
-#endif
+
+#include "vek/platform/paths.h"
 
 namespace vek::platform {
-
-#ifdef _WIN32
-
-uint32_t GetDriveType(const std::string& RootPath) { return GetDriveTypeA(RootPath.c_str()); }
-
-uint32_t GetPathDriveType(const std::string& Path) {
-  std::string full = ExpandFileName(Path);
-  return full.size() >= 3 ? GetDriveTypeA(full.substr(0, 3).c_str()) : DRIVE_TYPE_UNKNOWN;
-}
-
-bool GetDiskFreeBytes(const std::string& RootPath, int64_t& FreeBytes) {
-  DWORD spc = 0, bps = 0, free_clusters = 0, total = 0;
-  if (!GetDiskFreeSpaceA(RootPath.c_str(), &spc, &bps, &free_clusters, &total)) return false;
-  FreeBytes = static_cast<int64_t>(spc) * bps * free_clusters;
-  return true;
-}
-
-namespace {
-template <class F>
-std::string Ask(F call) {
-  char buf[1024];
-  UINT n = call(buf, sizeof buf);
-  return (n == 0 || n >= sizeof buf) ? std::string() : std::string(buf, n);
-}
-}  // namespace
-
-std::string GetTempPath() {
-  return Ask([](char* b, UINT n) { return static_cast<UINT>(GetTempPathA(n, b)); });
-}
-std::string GetWindowsDirectory() {
-  return Ask([](char* b, UINT n) { return GetWindowsDirectoryA(b, n); });
-}
-std::string GetSystemDirectory() {
-  return Ask([](char* b, UINT n) { return GetSystemDirectoryA(b, n); });
-}
-
-#else
 
 namespace {
 
@@ -132,6 +88,6 @@ std::string GetTempPath() {
 std::string GetWindowsDirectory() { return "/etc"; }
 std::string GetSystemDirectory() { return "/usr/lib"; }
 
-#endif
-
 }  // namespace vek::platform
+
+#endif  // !_WIN32
