@@ -28,16 +28,37 @@ TEST(VektoolA85, EncodesAndDecodes) {
   EXPECT_EQ(back.out, bytes);
 }
 
-TEST(VektoolA85, InvalidTextExitsOneNamingTheResult) {
+TEST(VektoolA85, InvalidTextIsAnInputErrorNamingTheResult) {
   const std::pair<std::string, std::string> cases[] = {{"FC N8~>", "-1"}, {"FCzN8~>", "-2"}};
   for (const auto& [text, code] : cases) {
     auto r = RunVektool({"a85", "decode"}, text);
-    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out.size(), 4u);  // the bytes are written all the same
     EXPECT_NE(r.err.find(code), std::string::npos) << r.err;
   }
   EXPECT_EQ(RunVektool({"a85"}).exit_code, 2);
   EXPECT_EQ(RunVektool({"a85", "decode", "/no/such/file"}).exit_code, 2);
+}
+
+TEST(VektoolA85, StandardRuleForExchange) {
+  struct Case {
+    std::string bytes, text;
+  } cases[] = {
+      {"abc", "@:E^~>"}, {"test", "FCfN8~>"}, {std::string(4, '\0') + "a", "z@/~>"},
+      {"hello world!!", "BOu!rD]j7BEbo80+T~>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunVektool({"a85", "encode", "--standard"}, c.bytes).out, c.text);
+    EXPECT_EQ(RunVektool({"a85", "decode", "--standard"}, c.text).out, c.bytes);
+    EXPECT_EQ(RunVektool({"a85", "decode", "--standard"}, "<~" + c.text.substr(0, 2) + " \n\t" +
+                                                             c.text.substr(2)).out,
+              c.bytes);
+  }
+  // This library's rule for the same bytes differs in the final group.
+  EXPECT_EQ(RunVektool({"a85", "encode"}, "abc").out, "+B>H~>");
+  auto bad = RunVektool({"a85", "decode", "--standard"}, "FCfNv~>");
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("not ASCII85"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -1,76 +1,75 @@
-// vektool a85 encode|decode: ASCII85 text of a file or of standard input, to standard output.
-#include <cstdio>
+// vektool a85 encode|decode [--standard]: ASCII85 text of a file or of standard input, to
+// standard output, by this library's rule or the common one.
 #include <memory>
 #include <string>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/ascii85.h"
-#include "vek/platform/stream.h"
+#include "vek/dstruct/ascii85_common.h"
 
 namespace {
 
-using vek::platform::TSeekOrigin;
-using vek::platform::TStream;
+constexpr const char* kRule =
+    "\n\nFull groups of four bytes are five digits \"!\" ... \"u\", four zero bytes are \"z\", "
+    "and the text ends with \"~>\". The final group of one to three bytes follows this "
+    "library's rule: those bytes alone form the number, written in one digit more than there "
+    "are bytes (\"abc\" gives \"+B>H~>\"). Other tools use the common rule (the group padded "
+    "with zero bytes, \"abc\" gives \"@:E^~>\"): --standard reads and writes that.";
 
-// Standard output as a write-only stream.
-class StdoutStream : public TStream {
- public:
-  int32_t Read(void*, int32_t) override { return 0; }
-  int32_t Write(const void* Buffer, int32_t Count) override {
-    if (Count <= 0) return 0;
-    vektool::WriteOut(std::string_view(static_cast<const char*>(Buffer), Count));
-    written_ += Count;
-    return Count;
+std::string CommonFault(int32_t code) {
+  switch (code) {
+    case Dstruct::kA85CommonZInGroup: return "a \"z\" inside a group";
+    case Dstruct::kA85CommonOverflow: return "a group above 2^32 - 1";
+    case Dstruct::kA85CommonLoneDigit: return "a final group of a single character";
+    default: return "a character that is not ASCII85";
   }
-  int64_t Seek(int64_t, TSeekOrigin) override { return written_; }
-
- private:
-  int64_t written_ = 0;
-};
-
-// Runs `job` on the input (a file stream, or standard input held in memory).
-template <class Job>
-void WithInput(const std::string& path, const char* label, Job job) {
-  if (path.empty() || path == "-") {
-    vek::platform::TStringStream in(vektool::ReadInput(path));
-    job(in);
-    return;
-  }
-  std::unique_ptr<vek::platform::TFileStream> f = vektool::OpenInputFile(path);
-  vektool::ProgressStream in(*f, label);
-  job(in);
 }
 
 }  // namespace
 
-VEKTOOL_COMMAND(a85, 62) {
-  auto* cmd = app.add_subcommand("a85", "ASCII85 text: encode bytes, or decode text back");
+VEKTOOL_COMMAND(a85) {
+  auto* cmd = vektool::Describe(app, "a85", std::string("ASCII85 text: encode bytes, or decode "
+                                                        "text back") + kRule);
   cmd->require_subcommand(1);
-  auto* enc = cmd->add_subcommand("encode", "Encode FILE or standard input, ending with ~>");
-  auto* dec = cmd->add_subcommand("decode", "Decode FILE or standard input up to ~>; exit 1 "
-                                            "when the text holds invalid characters");
-  auto enc_file = std::make_shared<std::string>();
-  auto dec_file = std::make_shared<std::string>();
-  enc->add_option("FILE", *enc_file, "input file (standard input when absent or -)");
-  dec->add_option("FILE", *dec_file, "input file (standard input when absent or -)");
-  enc->callback([enc_file] {
-    WithInput(*enc_file, "a85 encode", [](TStream& in) {
-      StdoutStream out;
+  auto* enc = cmd->add_subcommand(
+      "encode", std::string("Encode FILE or standard input, ending with ~>") + kRule);
+  auto* dec = cmd->add_subcommand(
+      "decode", std::string("Decode FILE or standard input up to ~>, skipping CR and LF (exit 2, "
+                            "naming the fault, when the text holds invalid characters)") +
+                    kRule + " With --standard an opening \"<~\" and any white space are "
+                            "skipped, and decoding stops at the first fault.");
+  struct Args {
+    std::string file;
+    bool standard = false;
+  };
+  auto e = std::make_shared<Args>();
+  auto d = std::make_shared<Args>();
+  enc->add_flag("--standard", e->standard, "the common rule for the final group");
+  dec->add_flag("--standard", d->standard, "the common rule for the final group");
+  enc->add_option("FILE", e->file, "input file (standard input when absent or -)");
+  dec->add_option("FILE", d->file, "input file (standard input when absent or -)");
+  enc->callback([e] {
+    vektool::Input in(e->file, "a85 encode");
+    vektool::Output out;
+    if (e->standard) {
+      Dstruct::EncodeASCII85Common(in, out);
+    } else {
       Dstruct::EncodeASCII85(in, out);
-    });
-  });
-  dec->callback([dec_file] {
-    int32_t result = 0;
-    WithInput(*dec_file, "a85 decode", [&result](TStream& in) {
-      StdoutStream out;
-      result = Dstruct::DecodeASCII85(in, out);
-    });
-    if (result != 0) {
-      std::fprintf(stderr, "a85 decode: result %d (%s)\n", result,
-                   result == -2 ? "a \"z\" inside a group" : "invalid character in the text");
-      vektool::SetExitCode(vektool::kNothingFound);
     }
+  });
+  dec->callback([d] {
+    vektool::Input in(d->file, "a85 decode");
+    int32_t result;
+    {
+      vektool::Output out;
+      result = d->standard ? Dstruct::DecodeASCII85Common(in, out)
+                           : Dstruct::DecodeASCII85(in, out);
+    }
+    if (result == 0) return;
+    if (d->standard) throw vektool::Failure(CommonFault(result));
+    throw vektool::Failure(std::string(result == -2 ? "a \"z\" inside a group"
+                                                    : "invalid character in the text") +
+                           " (result " + std::to_string(result) + ")");
   });
 }

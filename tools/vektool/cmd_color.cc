@@ -116,8 +116,8 @@ size_t ArgCount(const char* args) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(color, 50) {
-  auto* cmd = app.add_subcommand("color", "Colour conversions (invert, reverse, interpolate, "
+VEKTOOL_COMMAND(color) {
+  auto* cmd = vektool::Describe(app, "color", "Colour conversions (invert, reverse, interpolate, "
                                           "rgb2hsi, hsi2rgb, rgb2cmy, cmy2rgb, cmy2cmyk, "
                                           "cmyk2cmy) and the predefined colours (names)");
   cmd->require_subcommand(1);

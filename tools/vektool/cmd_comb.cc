@@ -50,12 +50,12 @@ double Binomial(int n, int k) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(perm, 64) {
-  auto* cmd = app.add_subcommand("perm", "Every permutation of 1 … N (N up to 10), one per line");
+VEKTOOL_COMMAND(perm) {
+  auto* cmd = vektool::Describe(app, "perm", "Every permutation of 1 … N (N up to 10), one per line");
   auto n = std::make_shared<int>(0);
   cmd->add_option("N", *n, "number of elements, 1 to 10")->required();
   cmd->callback([n] {
-    if (*n < 1 || *n > 10) throw vektool::Failure("perm: N must lie between 1 and 10");
+    if (*n < 1 || *n > 10) throw vektool::Failure("N must lie between 1 and 10");
     std::vector<uint8_t> a = Identity(*n);
     Lines out;
     vektool::Progress bar("perm");
@@ -69,18 +69,18 @@ VEKTOOL_COMMAND(perm, 64) {
   });
 }
 
-VEKTOOL_COMMAND(comb, 65) {
-  auto* cmd = app.add_subcommand("comb", "Every K-element combination of 1 … N, one per line");
+VEKTOOL_COMMAND(comb) {
+  auto* cmd = vektool::Describe(app, "comb", "Every K-element combination of 1 … N, one per line");
   auto k = std::make_shared<int>(0);
   auto n = std::make_shared<int>(0);
   cmd->add_option("K", *k, "elements chosen, 1 to N")->required();
   cmd->add_option("N", *n, "elements to choose from, up to 255")->required();
   cmd->callback([k, n] {
     if (*n < 1 || *n > 255 || *k < 1 || *k > *n)
-      throw vektool::Failure("comb: need 1 <= K <= N <= 255");
+      throw vektool::Failure("need 1 <= K <= N <= 255");
     const double total = Binomial(*n, *k);
     if (total > kMaxLines)
-      throw vektool::Failure("comb: " + std::to_string(*k) + " of " + std::to_string(*n) +
+      throw vektool::Failure(std::to_string(*k) + " of " + std::to_string(*n) +
                              " gives more than 100000000 combinations");
     std::vector<uint8_t> a = Identity(*k);
     Lines out;

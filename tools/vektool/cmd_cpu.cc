@@ -51,15 +51,15 @@ std::string Features() {
 
 }  // namespace
 
-VEKTOOL_COMMAND(cpu, 80) {
-  auto* cmd = app.add_subcommand("cpu", "Describe the processor: vendor, signature and its "
+VEKTOOL_COMMAND(cpu) {
+  auto* cmd = vektool::Describe(app, "cpu", "Describe the processor: vendor, signature and its "
                                         "fields, brand, serial, count and features");
   auto speed = std::make_shared<uint32_t>(0);
   cmd->add_option("--speed", *speed, "also measure the clock over MS milliseconds")
       ->option_text("MS");
   cmd->callback([speed, cmd] {
     using namespace Cpuid;
-    if (!CPU_IDSupport()) throw vektool::Failure("cpu: the processor has no identification "
+    if (!CPU_IDSupport()) throw vektool::Failure("the processor has no identification "
                                                  "instruction");
     std::string out;
     Line(out, "vendor", CPU_VendorString());

@@ -101,8 +101,8 @@ void Processor(Tour& t) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(demo, 1) {
-  auto* cmd = app.add_subcommand("demo", "Run a short tour of the library's routines");
+VEKTOOL_COMMAND(demo) {
+  auto* cmd = vektool::Describe(app, "demo", "Run a short tour of the library's routines");
   cmd->callback([] {
     Tour t;
     std::string modules;

@@ -3,16 +3,20 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/filestream.h"
 #include "vek/platform/stringlist.h"
 #include "vek/streams/extract.h"
 
-VEKTOOL_COMMAND(extract, 40) {
-  auto* cmd = app.add_subcommand(
-      "extract", "Run an extraction program (one command per line) over FILE or standard "
-                 "input and write what it extracts to standard output");
+VEKTOOL_COMMAND(extract) {
+  auto* cmd = vektool::Describe(
+      app, "extract",
+      std::string("Run an extraction program (one command per line) over FILE or standard "
+                  "input and write what it extracts to standard output. The input is held in "
+                  "memory whole (the program may move back to any position).\n\n") +
+          vektool::kExtractionLanguage);
   auto max_lines = std::make_shared<int64_t>(0);
   auto program = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
@@ -26,23 +30,13 @@ VEKTOOL_COMMAND(extract, 40) {
     vek::platform::TStringList lines;
     lines.SetText(vektool::ReadInput(*program));
 
-    std::unique_ptr<vek::platform::TStream> in;
-    if (file->empty() || *file == "-") {
-      in = std::make_unique<vek::platform::TStringStream>(vektool::ReadInput(""));
-    } else {
-      try {
-        in = std::make_unique<vek::platform::TFileStream>(
-            *file, vek::platform::fmOpenRead | vek::platform::fmShareDenyWrite);
-      } catch (const vek::platform::Exception& e) {
-        throw vektool::Failure("extract: " + std::string(e.what()));
-      }
-    }
+    vek::platform::TStringStream in(vektool::ReadInput(*file));
     vek::platform::TMemoryStream out;
-    const bool completed = Streams::ExtractFromStream(*in, out, lines, *max_lines);
+    const bool completed = Streams::ExtractFromStream(in, out, lines, *max_lines);
     vektool::WriteOut(std::string_view(reinterpret_cast<const char*>(out.Memory()),
                                        static_cast<size_t>(out.GetSize())));
     if (!completed)
-      throw vektool::Failure("extract: stopped after " + std::to_string(*max_lines) +
+      throw vektool::Failure("stopped after " + std::to_string(*max_lines) +
                              " program lines (--max-lines)");
   });
 }

@@ -53,8 +53,8 @@ const char* DriveTypeName(int32_t t) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(copy, 90) {
-  auto* cmd = app.add_subcommand("copy", "Copy a file, keeping its date");
+VEKTOOL_COMMAND(copy) {
+  auto* cmd = vektool::Describe(app, "copy", "Copy a file, keeping its date");
   auto a = std::make_shared<std::pair<std::string, std::string>>();
   auto attrs = std::make_shared<bool>(false);
   cmd->add_option("SRC", a->first, "file to copy")->required();
@@ -68,20 +68,20 @@ VEKTOOL_COMMAND(copy, 90) {
                                           bar.Update(Percent(done, total));
                                         });
     bar.Done();
-    if (r != 0) throw Failure("copy: " + CopyError(r, a->first, a->second));
-    if (g_interrupted) throw Failure("copy: cancelled; '" + a->second + "' is incomplete");
+    if (r != 0) throw Failure(CopyError(r, a->first, a->second));
+    if (g_interrupted) throw Failure("cancelled; '" + a->second + "' is incomplete");
   });
 }
 
-VEKTOOL_COMMAND(copytree, 91) {
-  auto* cmd = app.add_subcommand("copytree", "Copy a directory tree (links stay links)");
+VEKTOOL_COMMAND(copytree) {
+  auto* cmd = vektool::Describe(app, "copytree", "Copy a directory tree (links stay links)");
   auto a = std::make_shared<std::pair<std::string, std::string>>();
   auto attrs = std::make_shared<bool>(false);
   cmd->add_option("SRC", a->first, "directory to copy")->required();
   cmd->add_option("DST", a->second, "destination directory (created)")->required();
   cmd->add_flag("-a,--attributes", *attrs, "copy the attributes too (never read-only)");
   cmd->callback([a, attrs] {
-    if (!Filesys::DirExists(a->first)) throw Failure("copytree: no directory '" + a->first + "'");
+    if (!Filesys::DirExists(a->first)) throw Failure("no directory '" + a->first + "'");
     vek::platform::TStringList files;
     Filesys::ScanFilesToStrList(vek::platform::IncludeTrailingPathDelimiter(a->first) + "*", true,
                                 &files);
@@ -94,26 +94,24 @@ VEKTOOL_COMMAND(copytree, 91) {
                             bar.Update(Percent(count, files.Count()));
                           });
     bar.Done();
-    if (g_interrupted) throw Failure("copytree: cancelled after " + std::to_string(copied) + " files");
+    if (g_interrupted) throw Failure("cancelled after " + std::to_string(copied) + " files");
     vektool::WriteOut(std::to_string(copied) + " files copied\n");
   });
 }
 
-VEKTOOL_COMMAND(deltree, 92) {
-  auto* cmd = app.add_subcommand("deltree", "Delete a directory tree (links go as links)");
+VEKTOOL_COMMAND(deltree) {
+  auto* cmd = vektool::Describe(app, "deltree", "Delete a directory tree (links go as links)");
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "directory to delete")->required();
   cmd->callback([dir] {
+    if (!Filesys::DirExists(*dir)) throw Failure("no directory '" + *dir + "'");
     std::string stopped = Filesys::DelDirTree(*dir);
-    if (!stopped.empty()) {
-      vektool::WriteOut(stopped + "\n");
-      vektool::SetExitCode(vektool::kNothingFound);
-    }
+    if (!stopped.empty()) throw Failure("stopped at '" + stopped + "', which cannot be deleted");
   });
 }
 
-VEKTOOL_COMMAND(delete, 93) {
-  auto* cmd = app.add_subcommand("delete", "Delete the files that match a mask");
+VEKTOOL_COMMAND(delete) {
+  auto* cmd = vektool::Describe(app, "delete", "Delete the files that match a mask");
   auto mask = std::make_shared<std::string>();
   cmd->add_option("MASK", *mask, "path with wildcards (* and ?)")->required();
   cmd->callback([mask] {
@@ -123,8 +121,8 @@ VEKTOOL_COMMAND(delete, 93) {
   });
 }
 
-VEKTOOL_COMMAND(trash, 94) {
-  auto* cmd = app.add_subcommand("trash", "Move the files that match a mask to the trash");
+VEKTOOL_COMMAND(trash) {
+  auto* cmd = vektool::Describe(app, "trash", "Move the files that match a mask to the trash");
   auto mask = std::make_shared<std::string>();
   cmd->add_option("MASK", *mask, "path with wildcards (* and ?)")->required();
   cmd->callback([mask] {
@@ -134,8 +132,8 @@ VEKTOOL_COMMAND(trash, 94) {
   });
 }
 
-VEKTOOL_COMMAND(ls, 95) {
-  auto* cmd = app.add_subcommand("ls", "List the files that match a mask");
+VEKTOOL_COMMAND(ls) {
+  auto* cmd = vektool::Describe(app, "ls", "List the files that match a mask");
   auto mask = std::make_shared<std::string>();
   auto recursive = std::make_shared<bool>(false);
   cmd->add_flag("-r,--recursive", *recursive, "also in every subdirectory");
@@ -150,8 +148,8 @@ VEKTOOL_COMMAND(ls, 95) {
   });
 }
 
-VEKTOOL_COMMAND(find, 96) {
-  auto* cmd = app.add_subcommand("find", "Find a file in a directory or below it");
+VEKTOOL_COMMAND(find) {
+  auto* cmd = vektool::Describe(app, "find", "Find a file in a directory or below it");
   auto name = std::make_shared<std::string>();
   cmd->add_option("NAME", *name, "directory part + file name (wildcards allowed)")->required();
   cmd->callback([name] {
@@ -161,19 +159,19 @@ VEKTOOL_COMMAND(find, 96) {
   });
 }
 
-VEKTOOL_COMMAND(size, 97) {
-  auto* cmd = app.add_subcommand("size", "The size of a file in bytes");
+VEKTOOL_COMMAND(size) {
+  auto* cmd = vektool::Describe(app, "size", "The size of a file in bytes");
   auto name = std::make_shared<std::string>();
   cmd->add_option("FILE", *name, "file")->required();
   cmd->callback([name] {
     int64_t size = Filesys::GetFileSize64(*name);
-    if (size < 0) throw Failure("size: no file '" + *name + "'", vektool::kNothingFound);
+    if (size < 0) throw Failure("no file '" + *name + "'");
     vektool::WriteOut(std::to_string(size) + "\n");
   });
 }
 
-VEKTOOL_COMMAND(drive, 98) {
-  auto* cmd = app.add_subcommand("drive", "The type and free bytes of a drive (0 = A: … 25 = Z:)");
+VEKTOOL_COMMAND(drive) {
+  auto* cmd = vektool::Describe(app, "drive", "The type and free bytes of a drive (0 = A: … 25 = Z:)");
   auto drive = std::make_shared<int>(2);
   cmd->add_option("N", *drive, "drive number (default 2, drive C:)")->check(CLI::Range(0, 255));
   cmd->callback([drive] {
@@ -186,8 +184,8 @@ VEKTOOL_COMMAND(drive, 98) {
   });
 }
 
-VEKTOOL_COMMAND(env, 99) {
-  auto* cmd = app.add_subcommand("env", "The value of an environment variable (name without "
+VEKTOOL_COMMAND(env) {
+  auto* cmd = vektool::Describe(app, "env", "The value of an environment variable (name without "
                                         "regard to case)");
   auto name = std::make_shared<std::string>();
   cmd->add_option("NAME", *name, "variable name")->required();
@@ -198,15 +196,15 @@ VEKTOOL_COMMAND(env, 99) {
   });
 }
 
-VEKTOOL_COMMAND(password, 100) {
-  auto* cmd = app.add_subcommand("password", "A pronounceable random password (4 … 14 characters)");
+VEKTOOL_COMMAND(password) {
+  auto* cmd = vektool::Describe(app, "password", "A pronounceable random password (4 … 14 characters)");
   auto n = std::make_shared<int32_t>(8);
   cmd->add_option("N", *n, "number of characters (default 8)");
   cmd->callback([n] { vektool::WriteOut(Filesys::InventPassword(*n) + "\n"); });
 }
 
-VEKTOOL_COMMAND(ascheader, 101) {
-  auto* cmd = app.add_subcommand("ascheader", "Read the header of an ASC data file: the result "
+VEKTOOL_COMMAND(ascheader) {
+  auto* cmd = vektool::Describe(app, "ascheader", "Read the header of an ASC data file: the result "
                                               "code, the comment and the five values");
   auto name = std::make_shared<std::string>();
   cmd->add_option("FILE", *name, "ASC file")->required();
@@ -222,8 +220,8 @@ VEKTOOL_COMMAND(ascheader, 101) {
   });
 }
 
-VEKTOOL_COMMAND(savedialog, 102) {
-  auto* cmd = app.add_subcommand("savedialog", "Ask for a file name with the standard save "
+VEKTOOL_COMMAND(savedialog) {
+  auto* cmd = vektool::Describe(app, "savedialog", "Ask for a file name with the standard save "
                                                "dialog and print it");
   auto params = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();

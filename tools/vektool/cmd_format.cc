@@ -1,21 +1,31 @@
 // vektool strff|formatdata VALUE WIDTH DECIMALS, timestring SECONDS STYLE, booltostr 0|1 FORM:
 // the routine's result and a newline.
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/numconv.h"
+#include "vek/platform/strutil.h"
 #include "vek/stringl/format.h"
 
 namespace {
 
 using vek::platform::Extended;
 
+// A number, or nan, inf, -inf (+inf, infinity) in any case, as printf takes them.
 Extended Float(const std::string& what, const std::string& text) {
+  std::string word = vek::platform::LowerCase(text);
+  const bool minus = !word.empty() && word[0] == '-';
+  if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
+  if (word == "nan") return std::numeric_limits<Extended>::quiet_NaN();
+  if (word == "inf" || word == "infinity")
+    return minus ? -std::numeric_limits<Extended>::infinity()
+                 : std::numeric_limits<Extended>::infinity();
   Extended v;
   if (!vek::platform::TryStrToFloat(text, v)) {
-    throw vektool::Failure(what + ": '" + text + "' is not a valid floating point value");
+    throw vektool::Failure(what + ": '" + text + "' is not a number");
   }
   return v;
 }
@@ -35,7 +45,7 @@ int32_t Int(const std::string& what, const std::string& text, int32_t lo = INT32
 void AddJob(CLI::App& app, const char* name, const char* help,
             std::vector<std::string> arg_names,
             std::string (*run)(const std::vector<std::string>&)) {
-  auto* cmd = app.add_subcommand(name, help);
+  auto* cmd = vektool::Describe(app, name, help);
   auto args = std::make_shared<std::vector<std::string>>(arg_names.size());
   for (size_t i = 0; i < arg_names.size(); ++i) {
     cmd->add_option(arg_names[i], (*args)[i])->required();
@@ -45,22 +55,31 @@ void AddJob(CLI::App& app, const char* name, const char* help,
 
 }  // namespace
 
-VEKTOOL_COMMAND(format, 43) {
+VEKTOOL_COMMAND(strff) {
   AddJob(app, "strff", "Format a number in a field (negative WIDTH pads with zeros; DECIMALS "
                        "-2 compact scientific, other negative values scientific)",
          {"VALUE", "WIDTH", "DECIMALS"}, [](const std::vector<std::string>& a) {
            return Stringl::strff(Float("VALUE", a[0]), Int("WIDTH", a[1]), Int("DECIMALS", a[2]));
          });
+}
+
+VEKTOOL_COMMAND(formatdata) {
   AddJob(app, "formatdata", "Format a number fixed or, out of range, scientifically",
          {"VALUE", "WIDTH", "DECIMALS"}, [](const std::vector<std::string>& a) {
            return Stringl::FormatData(static_cast<double>(Float("VALUE", a[0])),
                                       Int("WIDTH", a[1]), Int("DECIMALS", a[2]));
          });
+}
+
+VEKTOOL_COMMAND(timestring) {
   AddJob(app, "timestring", "Write a duration in seconds as clock text in STYLE 0-5",
          {"SECONDS", "STYLE"}, [](const std::vector<std::string>& a) {
            return Stringl::TimeString(static_cast<double>(Float("SECONDS", a[0])),
                                       static_cast<uint8_t>(Int("STYLE", a[1], 0, 255)));
          });
+}
+
+VEKTOOL_COMMAND(booltostr) {
   AddJob(app, "booltostr", "Spell a Boolean (0 or 1) in FORM 0-5",
          {"FLAG", "FORM"}, [](const std::vector<std::string>& a) {
            return Stringl::BoolToStr(Int("FLAG", a[0], 0, 1) != 0, Int("FORM", a[1]));

@@ -6,8 +6,8 @@
 #include "vek/package/package.h"
 #include "vek/platform/registry.h"
 
-VEKTOOL_COMMAND(info, 0) {
-  auto* cmd = app.add_subcommand("info", "List the modules in start-up order and the palette "
+VEKTOOL_COMMAND(info) {
+  auto* cmd = vektool::Describe(app, "info", "List the modules in start-up order and the palette "
                                          "pages with the component classes registered on them");
   cmd->callback([] {
     vek::package::RegisterAllComponents();

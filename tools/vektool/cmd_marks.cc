@@ -150,7 +150,7 @@ void PrintMarks(const std::string& path) {
 // A job whose only argument is the file it writes.
 void AddPictureJob(CLI::App& app, const char* name, const char* description, const char* what,
                    void (*job)(const std::string& path)) {
-  auto* cmd = app.add_subcommand(name, description);
+  auto* cmd = vektool::Describe(app, name, description);
   auto out = std::make_shared<std::string>();
   AddOutput(cmd, *out, what);
   cmd->callback([out, job] { job(*out); });
@@ -158,8 +158,8 @@ void AddPictureJob(CLI::App& app, const char* name, const char* description, con
 
 }  // namespace
 
-VEKTOOL_COMMAND(marks, 60) {
-  auto* cmd = app.add_subcommand("marks", "Draw all marks and a few character marks in a "
+VEKTOOL_COMMAND(marks) {
+  auto* cmd = vektool::Describe(app, "marks", "Draw all marks and a few character marks in a "
                                           "labelled grid");
   auto out = std::make_shared<std::string>();
   auto scale = std::make_shared<int>(4);
@@ -169,23 +169,23 @@ VEKTOOL_COMMAND(marks, 60) {
   cmd->callback([out, scale] { WriteMarks(*out, *scale); });
 }
 
-VEKTOOL_COMMAND(frames, 61) {
+VEKTOOL_COMMAND(frames) {
   AddPictureJob(app, "frames", "Draw the six frame styles", "picture file to write", WriteFrames);
 }
 
-VEKTOOL_COMMAND(icons, 62) {
+VEKTOOL_COMMAND(icons) {
   AddPictureJob(app, "icons", "Draw the six palette images (actual size and magnified four times)",
                 "picture file to write", WriteIcons);
 }
 
-VEKTOOL_COMMAND(print_marks, 63) {
+VEKTOOL_COMMAND(print_marks) {
   AddPictureJob(app, "print-marks",
                 "Print the marks through the printer (a PDF file at 300 pixels per inch)",
                 "PDF file to write", PrintMarks);
 }
 
-VEKTOOL_COMMAND(mark, 64) {
-  auto* cmd = app.add_subcommand("mark", "Draw one mark on a white bitmap (pen black, brush "
+VEKTOOL_COMMAND(mark) {
+  auto* cmd = vektool::Describe(app, "mark", "Draw one mark on a white bitmap (pen black, brush "
                                          "white, solid)");
   struct Args {
     int code = 0;
@@ -213,8 +213,8 @@ VEKTOOL_COMMAND(mark, 64) {
   });
 }
 
-VEKTOOL_COMMAND(frame, 65) {
-  auto* cmd = app.add_subcommand("frame", "Draw one frame on a white bitmap (highlight "
+VEKTOOL_COMMAND(frame) {
+  auto* cmd = vektool::Describe(app, "frame", "Draw one frame on a white bitmap (highlight "
                                           "0x000000FF, light 0x0000FF00, shadow 0x00FF0000, "
                                           "dark shadow 0x00000000, simple 0x0000FFFF)");
   struct Args {
@@ -239,8 +239,8 @@ VEKTOOL_COMMAND(frame, 65) {
   });
 }
 
-VEKTOOL_COMMAND(rect, 66) {
-  auto* cmd = app.add_subcommand("rect", "Draw one DrawRectangle outline with a black pen on "
+VEKTOOL_COMMAND(rect) {
+  auto* cmd = vektool::Describe(app, "rect", "Draw one DrawRectangle outline with a black pen on "
                                          "a white bitmap");
   struct Args {
     std::string out;

@@ -14,30 +14,36 @@ constexpr size_t kPiece = 255;
 
 void AddJob(CLI::App& app, const char* name, const char* help,
             std::string (*run)(std::string_view)) {
-  auto* cmd = app.add_subcommand(name, help);
+  auto* cmd = vektool::Describe(app, name, help);
   auto cp = std::make_shared<int>(0);
   auto file = std::make_shared<std::string>();
   cmd->add_option("--codepage", *cp, "OEM code page: 437 (the default) or 850");
-  cmd->add_option("FILE", *file, "input file (standard input when absent)");
+  cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
   cmd->callback([cp, file, run, name] {
     if (*cp != 0 && !vek::platform::SetOemCodePage(*cp)) {
       throw vektool::Failure("--codepage: " + std::to_string(*cp) + " is not available");
     }
-    std::string data = vektool::ReadInput(*file);
-    std::string out;
-    out.reserve(data.size());
-    vektool::Progress progress(name);
-    for (size_t at = 0; at < data.size(); at += kPiece) {
-      out += run(std::string_view(data).substr(at, kPiece));
-      if (at % (kPiece << 14) == 0) progress.Update(static_cast<int>(at * 100 / data.size()));
+    vektool::Input in(*file, name);
+    vektool::Output out;
+    std::string carry;  // the part of a piece that the last block left over
+    std::string_view piece;
+    while (in.Next(piece)) {
+      carry.append(piece);
+      std::string_view all(carry);
+      size_t at = 0;
+      for (; all.size() - at >= kPiece; at += kPiece) out.Add(run(all.substr(at, kPiece)));
+      carry.erase(0, at);
     }
-    vektool::WriteOut(out);
+    if (!carry.empty()) out.Add(run(carry));
   });
 }
 
 }  // namespace
 
-VEKTOOL_COMMAND(oem, 44) {
+VEKTOOL_COMMAND(oem2ansi) {
   AddJob(app, "oem2ansi", "Convert from the OEM to the ANSI code page", Stringl::WinAnsiString);
+}
+
+VEKTOOL_COMMAND(ansi2oem) {
   AddJob(app, "ansi2oem", "Convert from the ANSI to the OEM code page", Stringl::OEMString);
 }

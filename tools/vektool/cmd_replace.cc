@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/numconv.h"
@@ -18,17 +19,20 @@ namespace {
 int32_t CondNumber(const std::string& text, const char* what) {
   int32_t v = 0;
   if (!vek::platform::TryStrToInt(text, v))
-    throw vektool::Failure(std::string("replace: --cond ") + what + " '" + text +
+    throw vektool::Failure(std::string("--cond ") + what + " '" + text +
                            "' is not a number");
   return v;
 }
 
 }  // namespace
 
-VEKTOOL_COMMAND(replace, 42) {
-  auto* cmd = app.add_subcommand(
-      "replace", "Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts; @@, "
-                 "@Z @V @Y @L @U @I @D @B modifiers); exit 1 when nothing matched");
+VEKTOOL_COMMAND(replace) {
+  auto* cmd = vektool::Describe(
+      app, "replace",
+      std::string("Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts); exit "
+                  "1 when nothing matched. The whole input is held in memory (the routine "
+                  "matches on all of it at once); OUT is written only when the job succeeds.\n\n") +
+          vektool::kPatternLanguage + "\n" + vektool::kTemplateCodes);
   auto ignore_case = std::make_shared<bool>(false);
   auto cond = std::make_shared<std::vector<std::string>>();
   auto pattern = std::make_shared<std::string>();
@@ -59,23 +63,21 @@ VEKTOOL_COMMAND(replace, 42) {
       check.SetStopOnError(false);
       check.SetRegExp(*pattern);
       if (check.ErrorCode() != 0)
-        throw vektool::Failure("replace: pattern '" + *pattern + "': " +
+        throw vektool::Failure("pattern '" + *pattern + "': " +
                                Stringl::GrepErrorText(check.ErrorCode()));
     }
     vek::platform::TMemoryStream input, output;
-    if (in->empty() || *in == "-") {
-      std::string data = vektool::ReadInput(*in);
-      for (size_t at = 0; at < data.size();) {
-        size_t n = std::min<size_t>(data.size() - at, size_t{1} << 30);
-        input.WriteBuffer(data.data() + at, static_cast<int32_t>(n));
-        at += n;
-      }
-    } else {
-      try {
-        input.LoadFromFile(*in);
-      } catch (const vek::platform::Exception& e) {
-        throw vektool::Failure("replace: " + std::string(e.what()));
-      }
+    {
+      vektool::Input src(*in);
+      size_t got = 0;
+      src.ReadAll(
+          [&input](size_t n) {
+            if (static_cast<int64_t>(n) > input.GetSize())
+              input.SetSize(std::max<int64_t>(static_cast<int64_t>(n), input.GetSize() * 2));
+            return input.Memory();
+          },
+          got);
+      input.SetSize(static_cast<int64_t>(got));
     }
     bool found = false;
     if (pattern->empty()) {

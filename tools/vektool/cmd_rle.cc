@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/rlencoder.h"
 
@@ -14,43 +13,24 @@ namespace {
 
 constexpr int32_t kBlock = 1 << 16;
 
-// Collects the blocks and writes them out in large pieces.
-class Output {
- public:
-  void Add(const uint8_t* p, size_t n) {
-    buf_.insert(buf_.end(), p, p + n);
-    if (buf_.size() >= (size_t{1} << 20)) Flush();
-  }
-  void Flush() {
-    vektool::WriteOut(std::string_view(reinterpret_cast<const char*>(buf_.data()), buf_.size()));
-    buf_.clear();
-  }
-
- private:
-  std::vector<uint8_t> buf_;
-};
-
-// Hands the input to `fn` piece by piece: a file read in blocks through a file stream, or
-// standard input as a whole, with progress on a terminal.
-template <class Fn>
-void ForEachPiece(const std::string& path, const char* label, Fn fn) {
-  vektool::Progress bar(label);
-  if (path.empty() || path == "-") {
-    const std::string data = vektool::ReadInput(path);
-    fn(reinterpret_cast<const uint8_t*>(data.data()), data.size());
-    return;
-  }
-  std::unique_ptr<vek::platform::TFileStream> f = vektool::OpenInputFile(path);
-  const int64_t size = f->GetSize();
-  std::vector<uint8_t> buf(kBlock);
-  int64_t done = 0;
-  for (;;) {
-    int32_t n = f->Read(buf.data(), kBlock);
-    if (n < 0) throw vektool::Failure("cannot read '" + path + "'");
-    if (n == 0) break;
-    fn(buf.data(), static_cast<size_t>(n));
-    done += n;
-    if (size > 0) bar.Update(static_cast<int>(done * 100 / size));
+// Feeds a piece of encoded data to the decoder and writes each block it completes: through
+// the decoder's block form where it has one, else byte by byte (the same output either way).
+template <class Rle>
+void DecodePiece(Rle& rle, const uint8_t* p, size_t n, std::vector<uint8_t>& block,
+                 vektool::Output& out) {
+  auto drain = [&] {
+    while (rle.PendingBytes() >= rle.BufLeng()) {
+      rle.GetResult(block.data());
+      out.Add(block.data(), block.size());
+    }
+  };
+  if constexpr (requires(Rle& r, const uint8_t* q, int32_t k) { r.Decode(q, k); }) {
+    rle.Decode(p, static_cast<int32_t>(n));
+    drain();
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      if (rle.Decode(p[i])) drain();
+    }
   }
 }
 
@@ -58,10 +38,11 @@ void Encode(const std::string& path) {
   Dstruct::TRLEncoder rle(nullptr);
   rle.SetBufLeng(kBlock);
   std::vector<uint8_t> block(kBlock);
-  Output out;
+  vektool::Output out;
   // A third of a block per call: the encoder never needs more than one block handed out.
   constexpr size_t kPiece = kBlock / 3;
-  ForEachPiece(path, "rle encode", [&](const uint8_t* p, size_t n) {
+  vektool::Input in(path, "rle encode");
+  in.ForEachBlock([&](const uint8_t* p, size_t n) {
     for (size_t i = 0; i < n; i += kPiece) {
       if (rle.Encode(p + i, static_cast<int32_t>(std::min(kPiece, n - i)))) {
         rle.GetResult(block.data());
@@ -81,15 +62,9 @@ void Decode(const std::string& path) {
   Dstruct::TRLEncoder rle(nullptr);
   rle.SetBufLeng(kBlock);
   std::vector<uint8_t> block(kBlock);
-  Output out;
-  ForEachPiece(path, "rle decode", [&](const uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      if (rle.Decode(p[i])) {
-        rle.GetResult(block.data());
-        out.Add(block.data(), kBlock);
-      }
-    }
-  });
+  vektool::Output out;
+  vektool::Input in(path, "rle decode");
+  in.ForEachBlock([&](const uint8_t* p, size_t n) { DecodePiece(rle, p, n, block, out); });
   // What is still pending is decoded data; Finish hands it out with a closing triple of its
   // own behind it, which is dropped.
   size_t keep = static_cast<size_t>(rle.PendingBytes());
@@ -104,8 +79,8 @@ void Decode(const std::string& path) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(rle, 63) {
-  auto* cmd = app.add_subcommand("rle", "Run-length encoding: encode bytes, or decode them back");
+VEKTOOL_COMMAND(rle) {
+  auto* cmd = vektool::Describe(app, "rle", "Run-length encoding: encode bytes, or decode them back");
   cmd->require_subcommand(1);
   auto* enc = cmd->add_subcommand("encode", "Encode FILE or standard input (0xA5 marks a run)");
   auto* dec = cmd->add_subcommand("decode", "Decode FILE or standard input");

@@ -1,5 +1,5 @@
-// vektool scramble|descramble [--key K] [FILE]: the whole input through Scramble or
-// DeScramble, after InitScramble(K) when a key is given (else the library's default key).
+// vektool scramble|descramble [--key K] [FILE]: the input through Scramble or DeScramble,
+// block by block, after InitScramble(K) when a key is given (else the library's default key).
 #include <memory>
 #include <string>
 
@@ -12,12 +12,12 @@ namespace {
 
 void AddJob(CLI::App& app, const char* name, const char* help,
             std::string (*run)(std::string_view)) {
-  auto* cmd = app.add_subcommand(name, help);
+  auto* cmd = vektool::Describe(app, name, help);
   auto key = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
   cmd->add_option("--key", *key, "32-bit key (decimal, or hexadecimal after '$' or '0x')");
-  cmd->add_option("FILE", *file, "input file (standard input when absent)");
-  cmd->callback([key, file, run] {
+  cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
+  cmd->callback([key, file, run, name] {
     if (!key->empty()) {
       int32_t k;
       if (!vek::platform::TryStrToInt(*key, k)) {
@@ -25,13 +25,19 @@ void AddJob(CLI::App& app, const char* name, const char* help,
       }
       Stringl::InitScramble(k);
     }
-    vektool::WriteOut(run(vektool::ReadInput(*file)));
+    vektool::Input in(*file, name);
+    vektool::Output out;
+    std::string_view piece;
+    while (in.Next(piece)) out.Add(run(piece));
   });
 }
 
 }  // namespace
 
-VEKTOOL_COMMAND(scramble, 42) {
+VEKTOOL_COMMAND(scramble) {
   AddJob(app, "scramble", "Scramble the input with the byte scrambler", Stringl::Scramble);
+}
+
+VEKTOOL_COMMAND(descramble) {
   AddJob(app, "descramble", "Undo scramble (with the same key)", Stringl::DeScramble);
 }

@@ -74,6 +74,7 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
 // off before its closing line is an input error.
 std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::string& id) {
   const std::string bytes = vektool::ReadInput(path);
+  const std::string name = vektool::IsStdin(path) ? "standard input" : "'" + path + "'";
   auto table = std::make_unique<TStringArray>(1, 1, 1024);
   bool found = false;  // the reader changes the table only once it has found the block
   table->OnChange = [&found](vek::platform::TObject*) { found = true; };
@@ -82,12 +83,12 @@ std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::stri
   try {
     complete = table->ReadXMLBlock(src, id);
   } catch (const Dstruct::EVEKDStructError& e) {
-    throw vektool::Failure("'" + path + "': " + e.what());
+    throw vektool::Failure(name + ": " + e.what());
   }
   table->OnChange = nullptr;
   const std::string which = id.empty() ? "table block" : "table block with id '" + id + "'";
-  if (!found) throw vektool::Failure("'" + path + "' holds no " + which, vektool::kNothingFound);
-  if (!complete) throw vektool::Failure("'" + path + "': the " + which + " is cut off before "
+  if (!found) throw vektool::Failure(name + " holds no " + which, vektool::kNothingFound);
+  if (!complete) throw vektool::Failure(name + ": the " + which + " is cut off before "
                                         "its closing line");
   return table;
 }
@@ -106,9 +107,10 @@ std::string TableToTsv(const TStringArray& t) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(table, 60) {
-  auto* cmd = app.add_subcommand("table", "Convert string tables between tab-separated text "
-                                          "and XML block files, and sort them");
+VEKTOOL_COMMAND(table) {
+  auto* cmd = vektool::Describe(app, "table", "Convert string tables between tab-separated text "
+                                          "and XML block files, and sort them (the table is "
+                                          "held in memory whole)");
   cmd->require_subcommand(1);
   auto id = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
@@ -116,7 +118,7 @@ VEKTOOL_COMMAND(table, 60) {
   auto* tsv2xml = cmd->add_subcommand("tsv2xml", "Read tab-separated lines (row r is line r, "
                                                   "columns 0, 1, 2 …) and write the XML block");
   tsv2xml->add_option("--id", *id, "identifier of the block");
-  tsv2xml->add_option("FILE", *file, "input file (standard input when absent)");
+  tsv2xml->add_option("FILE", *file, "input file (standard input when absent or -)");
   tsv2xml->callback([id, file] {
     auto table = TableFromTsv(vektool::ReadInput(*file));
     vektool::WriteOut(table->XMLBlock(true, *id));
@@ -130,7 +132,7 @@ VEKTOOL_COMMAND(table, 60) {
                                                   "tab-separated lines");
   xml2tsv->add_option("--id", *id, "identifier of the block (any case; the first block when "
                                    "absent)");
-  xml2tsv->add_option("FILE", *file, "XML file")->required();
+  xml2tsv->add_option("FILE", *file, "XML file (standard input when absent or -)");
   xml2tsv->callback([id, file, load] { vektool::WriteOut(TableToTsv(*load(*file, *id))); });
 
   auto column = std::make_shared<int32_t>(0);
@@ -140,7 +142,7 @@ VEKTOOL_COMMAND(table, 60) {
   sort->add_option("--column", *column, "column to sort by (0 … the last column)")->required();
   sort->add_flag("--desc", *desc, "sort in descending order");
   sort->add_option("--id", *id, "identifier of the block");
-  sort->add_option("FILE", *file, "XML file")->required();
+  sort->add_option("FILE", *file, "XML file (standard input when absent or -)");
   sort->callback([id, file, column, desc, load] {
     auto table = load(*file, *id);
     if (*column < 0 || *column > table->NrCols()) {

@@ -1,55 +1,70 @@
 // vektool uu encode|decode [FILE]: UU lines of 45 input bytes each, one per LF-ended output
-// line; or every input line (LF, optionally CR LF) decoded and the bytes concatenated.
+// line, optionally in a begin/end frame; or the bytes of UU text, framed or not.
 #include <memory>
 #include <string>
 
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
-#include "vek/stringl/uucode.h"
+#include "vek/stringl/uustream.h"
 
-namespace {
-
-constexpr size_t kPiece = 45;
-
-std::string Encode(const std::string& data) {
-  std::string out;
-  out.reserve(data.size() / 3 * 4 + data.size() / kPiece * 2 + 4);
-  vektool::Progress progress("uu encode");
-  for (size_t at = 0; at < data.size(); at += kPiece) {
-    out += Stringl::UUEncodeStr(std::string_view(data).substr(at, kPiece));
-    out += '\n';
-    if (at % (kPiece << 14) == 0) progress.Update(static_cast<int>(at * 100 / data.size()));
-  }
-  return out;
-}
-
-std::string Decode(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  vektool::Progress progress("uu decode");
-  size_t at = 0, lines = 0;
-  while (at < text.size()) {
-    size_t lf = text.find('\n', at);
-    size_t end = lf == std::string::npos ? text.size() : lf;
-    size_t stop = (end > at && text[end - 1] == '\r') ? end - 1 : end;
-    out += Stringl::UUDecodeStr(std::string_view(text).substr(at, stop - at));
-    at = lf == std::string::npos ? text.size() : lf + 1;
-    if (++lines % (1 << 14) == 0) progress.Update(static_cast<int>(at * 100 / text.size()));
-  }
-  return out;
-}
-
-}  // namespace
-
-VEKTOOL_COMMAND(uu, 41) {
-  auto* cmd = app.add_subcommand("uu", "UU-encode or decode, 45 bytes to a line");
+VEKTOOL_COMMAND(uu) {
+  auto* cmd = vektool::Describe(app, "uu", "UU-encode or decode, 45 bytes to a line");
   cmd->require_subcommand(1);
-  auto* enc = cmd->add_subcommand("encode", "Write the input as UU lines of 45 bytes each");
-  auto* dec = cmd->add_subcommand("decode", "Decode every UU line of the input");
+  auto* enc = cmd->add_subcommand(
+      "encode", "Write the input as UU lines of 45 bytes each (a shorter last line); with "
+                "--begin inside the frame other UU tools read: \"begin MODE NAME\", the "
+                "lines, \"`\" and \"end\"");
+  auto* dec = cmd->add_subcommand(
+      "decode", "Decode UU text: every line (LF or CR LF) of plain lines, or the lines of a "
+                "frame from its \"begin\" line to its \"end\" line; exit 2 naming a line whose "
+                "length character asks for more characters than it holds");
   auto enc_file = std::make_shared<std::string>();
   auto dec_file = std::make_shared<std::string>();
-  enc->add_option("FILE", *enc_file, "input file (standard input when absent)");
-  dec->add_option("FILE", *dec_file, "input file (standard input when absent)");
-  enc->callback([enc_file] { vektool::WriteOut(Encode(vektool::ReadInput(*enc_file))); });
-  dec->callback([dec_file] { vektool::WriteOut(Decode(vektool::ReadInput(*dec_file))); });
+  auto begin = std::make_shared<std::string>();
+  auto mode = std::make_shared<std::string>("644");
+  enc->add_option("--begin", *begin, "write the frame, naming the file NAME in it")
+      ->option_text("NAME");
+  enc->add_option("--mode", *mode, "the permission digits of the begin line (default 644)")
+      ->option_text("MODE");
+  enc->add_option("FILE", *enc_file, "input file (standard input when absent or -)");
+  dec->add_option("FILE", *dec_file, "input file (standard input when absent or -)");
+  enc->callback([enc_file, begin, mode] {
+    if (mode->empty() || mode->size() > 4 || mode->find_first_not_of("01234567") != std::string::npos)
+      throw vektool::Failure("--mode '" + *mode + "' is not octal permission digits");
+    if (begin->find_first_of("\r\n") != std::string::npos)
+      throw vektool::Failure("--begin: a name cannot hold a line break");
+    Stringl::TUUStreamEncoder uu = begin->empty() ? Stringl::TUUStreamEncoder()
+                                                  : Stringl::TUUStreamEncoder(*mode, *begin);
+    vektool::Input in(*enc_file, "uu encode");
+    vektool::Output out;
+    std::string text;
+    std::string_view piece;
+    while (in.Next(piece)) {
+      uu.Feed(piece, text);
+      out.Add(text);
+      text.clear();
+    }
+    uu.Finish(text);
+    out.Add(text);
+  });
+  dec->callback([dec_file] {
+    Stringl::TUUStreamDecoder uu;
+    vektool::Input in(*dec_file, "uu decode");
+    vektool::Output out;
+    std::string bytes;
+    std::string_view piece;
+    bool ok = true;
+    while (ok && in.Next(piece)) {
+      ok = uu.Feed(piece, bytes);
+      out.Add(bytes);
+      bytes.clear();
+    }
+    if (ok) ok = uu.Finish(bytes);
+    out.Add(bytes);
+    out.Flush();
+    if (!ok)
+      throw vektool::Failure(in.Name() + ": line " + std::to_string(uu.ErrorLine()) +
+                             " is not UU (its length character asks for more characters than "
+                             "the line holds)");
+  });
 }

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/filestreams.h"
 #include "tools/vektool/io.h"
 #include "vek/streams/tags.h"
 
 
-VEKTOOL_COMMAND(xmltag, 31) {
-  auto* cmd = app.add_subcommand(
+VEKTOOL_COMMAND(xmltag) {
+  auto* cmd = vektool::Describe(app, 
       "xmltag", "Find the first tag NAME (any case) in a file: prints the result code (0 found, "
                 "-1 not found, -2 no closing tag), the attribute text and the contents");
   auto name = std::make_shared<std::string>();
@@ -19,18 +18,8 @@ VEKTOOL_COMMAND(xmltag, 31) {
   cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
   cmd->callback([name, file] {
     std::string attributes, contents;
-    int32_t result;
-    if (file->empty() || *file == "-") {
-      vek::platform::TStringStream in(vektool::ReadInput(*file));
-      result = Streams::ScanStreamForXMLTag(in, *name, attributes, contents);
-    } else {
-      auto in = vektool::OpenInputFile(*file);
-      {
-        vektool::ProgressStream watched(*in, "xmltag");
-        result = Streams::ScanStreamForXMLTag(watched, *name, attributes, contents);
-      }
-      if (in->ReadFailed()) throw vektool::Failure("cannot read '" + *file + "'");
-    }
+    vektool::Input in(*file, "xmltag");
+    const int32_t result = Streams::ScanStreamForXMLTag(in, *name, attributes, contents);
     vektool::WriteOut(std::to_string(result) + "\n" + attributes + "\n" + contents + "\n");
     vektool::SetExitCode(result == 0 ? vektool::kOk : vektool::kNothingFound);
   });

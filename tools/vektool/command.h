@@ -1,17 +1,19 @@
-// How vektool's jobs plug in. Each job lives in its own cmd_<job>.cc and registers a setup
-// function that adds its subcommand to the application:
+// How vektool's jobs plug in. Each job family lives in its own cmd_<family>.cc; a job is a
+// setup function that describes the job's command line on the App it is given and sets the
+// callback that runs it:
 //
-//   VEKTOOL_COMMAND(lines, 30) {
-//     auto* cmd = app.add_subcommand("lines", "Count the LF-ended lines of a file");
+//   VEKTOOL_COMMAND(lines) {
+//     auto* cmd = vektool::Describe(app, "lines", "Count the LF-ended lines of a file");
 //     auto file = std::make_shared<std::string>();
 //     cmd->add_option("FILE", *file, "input file (standard input when absent)");
-//     cmd->callback([file] { ... vektool::SetExitCode(0); });
+//     cmd->callback([file] { ... });
 //   }
 //
-// The number orders the subcommands in --help. Exit codes: 0 success, 1 "nothing found" for
-// a job that searches, 2 a usage or input error (message on standard error). A job reports an
-// input error by throwing vektool::Failure; any library exception that escapes is reported with
-// the job's name and exits 2.
+// The one table of jobs, in --help order, is in main.cc; each job is parsed by an App of its
+// own, named "vektool JOB". Exit codes: 0 success, 1 "nothing found" for a job that searches,
+// 2 a usage or input error. A job reports an input error by throwing vektool::Failure (main
+// writes "vektool JOB: message" on standard error); any library exception that escapes is
+// reported the same way and exits 2.
 #ifndef VEKTOOL_COMMAND_H_
 #define VEKTOOL_COMMAND_H_
 
@@ -25,14 +27,25 @@ namespace vektool {
 enum ExitCode : int { kOk = 0, kNothingFound = 1, kUsage = 2 };
 
 using SetupFn = void (*)(CLI::App& app);
-bool RegisterCommand(const char* name, int order, SetupFn setup);
-void SetupAll(CLI::App& app);
+
+// Gives the job's App its description and returns it (`name` is the job's name in the table,
+// kept beside the text for the reader).
+inline CLI::App* Describe(CLI::App& app, const char* name, const std::string& help) {
+  (void)name;
+  app.description(help);
+  return &app;
+}
+
+// Writes "vektool JOB: message" on standard error, for a job that goes on after an error
+// (and then ends with exit code 2).
+void ReportError(const std::string& message);
 
 // The exit code the process ends with (0 unless a job sets another).
 void SetExitCode(int code);
 int GetExitCode();
 
-// An error that ends the job: `message` goes to standard error, the process exits `code`.
+// An error that ends the job: `message` goes to standard error after "vektool JOB: ", the
+// process exits `code`.
 class Failure : public std::runtime_error {
  public:
   explicit Failure(const std::string& message, int code = kUsage)
@@ -45,10 +58,11 @@ class Failure : public std::runtime_error {
 
 }  // namespace vektool
 
-#define VEKTOOL_COMMAND(id, order)                                                    \
-  static void vektool_setup_##id(CLI::App& app);                                      \
-  [[maybe_unused]] static const bool vektool_registered_##id =                        \
-      ::vektool::RegisterCommand(#id, order, vektool_setup_##id);                     \
-  static void vektool_setup_##id(CLI::App& app)
+// Defines the setup of job `id`; main.cc's table names it.
+#define VEKTOOL_COMMAND(id)                                    \
+  namespace vektool {                                          \
+  void Setup_##id(CLI::App& app);                              \
+  }                                                            \
+  void vektool::Setup_##id(CLI::App& app)
 
 #endif  // VEKTOOL_COMMAND_H_

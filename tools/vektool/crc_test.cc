@@ -40,4 +40,17 @@ TEST(VektoolCrc, MissingFileIsAnInputErrorNamingIt) {
   }
 }
 
+TEST(VektoolCrc, SeveralInputsGiveOneLineEach) {
+  vek::testing::TempDir dir;
+  const std::string a = dir.Write("a", "123456789"), b = dir.Write("b", "abc");
+  auto r = RunVektool({"crc32", a, "-", b}, "abc");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "CBF43926  " + a + "\n352441C2  -\n352441C2  " + b + "\n");
+  auto missing = RunVektool({"crc16", a, dir.File("none"), b});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.out, "31C3  " + a + "\n9DD6  " + b + "\n");
+  EXPECT_NE(missing.err.find("vektool crc16: cannot open '" + dir.File("none")), std::string::npos)
+      << missing.err;
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ TEST(VektoolFiles, CopySizeAndCopyOntoItself) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(TempDir::Read(t.File("b.bin")), std::string(30000, 'q'));
   EXPECT_EQ(RunVektool({"size", t.File("b.bin")}).out, "30000\n");
-  EXPECT_EQ(RunVektool({"size", t.File("none")}).exit_code, 1);
+  EXPECT_EQ(RunVektool({"size", t.File("none")}).exit_code, 2);
   auto self = RunVektool({"copy", src, t.path() + "/./a.bin"});
   EXPECT_EQ(self.exit_code, 2);
   EXPECT_NE(self.err.find(t.path() + "/./a.bin"), std::string::npos) << self.err;
@@ -74,8 +74,13 @@ TEST(VektoolFiles, CopytreeDeltreeLsFind) {
   t.Write("src/ro", "");
   fs::permissions(t.File("src/ro"), fs::perms::owner_read);
   auto d = RunVektool({"deltree", t.path() + "/src"});
-  EXPECT_EQ(d.exit_code, 1);
-  EXPECT_EQ(Slashes(d.out), t.File("src/ro") + "\n");
+  EXPECT_EQ(d.exit_code, 2);
+  EXPECT_EQ(d.out, "");
+  EXPECT_NE(Slashes(d.err).find("vektool deltree: stopped at '" + t.File("src/ro")), std::string::npos)
+      << d.err;
+  auto none = RunVektool({"deltree", t.File("nope")});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_NE(none.err.find("no directory"), std::string::npos) << none.err;
 }
 
 TEST(VektoolFiles, DeleteTrashAndQueries) {

@@ -21,6 +21,10 @@ TEST(VektoolFormat, PrintsTheRoutinesResults) {
       {{"timestring", "1", "9"}, "\n"},
       {{"booltostr", "1", "4"}, "-1\n"},
       {{"booltostr", "0", "-7"}, "FALSE\n"},
+      {{"strff", "inf", "6", "2"}, "   INF\n"},
+      {{"strff", "-Inf", "6", "2"}, "  -INF\n"},
+      {{"strff", "NAN", "6", "2"}, "   NAN\n"},
+      {{"timestring", "nan", "0"}, "00:00:00.00\n"},
   };
   for (const Case& c : cases) {
     auto r = RunVektool(c.args);

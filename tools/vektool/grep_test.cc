@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "vek/stringl/grep.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -38,6 +41,95 @@ TEST(VektoolGrep, ReadsAFileAndRejectsBadPatterns) {
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("*, ?, + have to be applied to groups or sets only"), std::string::npos);
   EXPECT_EQ(RunVektool({"grep", "a", dir.File("missing.txt")}).exit_code, 2);
+}
+
+TEST(VektoolGrep, FlagsSeveralFilesAndBinaryInput) {
+  vek::testing::TempDir dir;
+  const std::string a = dir.Write("a.txt", "one\ntwo\nthree\n");
+  const std::string b = dir.Write("b.txt", "four\nfive");
+  const std::string bin = dir.Write("c.bin", std::string("tw\0o\ntwo\n", 9));
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out;
+  } cases[] = {
+      {{"grep", "-v", "o"}, 0, "three\n"},
+      {{"grep", "-c", "o"}, 0, "2\n"},
+      {{"grep", "-c", "-v", "e"}, 0, "1\n"},
+      {{"grep", "-n", "t"}, 0, "2:two\n3:three\n"},
+      {{"grep", "-vn", "t"}, 0, "1:one\n"},
+      {{"grep", "-q", "e"}, 0, ""},
+      {{"grep", "-q", "x"}, 1, ""},
+      {{"grep", "-c", "x"}, 1, "0\n"},
+      {{"grep", "-i", "T[HW]"}, 0, "two\nthree\n"},
+      {{"grep", "^t"}, 0, "two\nthree\n"},  // ^ and $ hold at every line
+      {{"grep", "e$"}, 0, "one\nthree\n"},
+      {{"grep", "-n", "f", a, b}, 0, b + ":1:four\n" + b + ":2:five\n"},
+      {{"grep", "-c", "o", a, b}, 0, a + ":2\n" + b + ":1\n"},
+      {{"grep", "o", "-", b}, 0, "(standard input):one\n(standard input):two\n" + b + ":four\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunVektool(c.args, "one\ntwo\nthree\n");
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args[1] << " " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[1] << " " << c.args[2];
+  }
+  auto binary = RunVektool({"grep", "two", bin});
+  EXPECT_EQ(binary.exit_code, 0);
+  EXPECT_EQ(binary.out, "");
+  EXPECT_EQ(binary.err.rfind("vektool grep: " + bin + ": binary file matches", 0), 0u) << binary.err;
+  EXPECT_EQ(RunVektool({"grep", "-c", "two", bin}).out, "1\n");
+  // A missing file among others is named; the others are still searched.
+  auto some = RunVektool({"grep", "f", dir.File("none"), b});
+  EXPECT_EQ(some.exit_code, 2);
+  EXPECT_EQ(some.out, b + ":four\n" + b + ":five\n");
+  EXPECT_NE(some.err.find("none"), std::string::npos);
+}
+
+// Several MiB of lines of random lengths (some far longer than a read block, some ending in
+// CR LF, the last without LF): the block search selects exactly the lines that matching each
+// line alone selects.
+TEST(VektoolGrep, BlockSearchSelectsWhatLineByLineMatchingSelects) {
+  std::mt19937 rng(7);
+  std::string input;
+  while (input.size() < (size_t{5} << 20)) {
+    size_t len = rng() % 16 == 0 ? rng() % 1500000 : rng() % 80;
+    for (size_t i = 0; i < len; ++i) input += "abcx\r."[rng() % (i % 97 == 0 ? 6 : 4)];
+    input += rng() % 3 == 0 ? "\r\n" : "\n";
+  }
+  input += "tail abx";
+  std::vector<std::string> lines;  // split plainly: at LF, one CR before it dropped
+  for (size_t at = 0; at < input.size();) {
+    size_t lf = std::min(input.find('\n', at), input.size());
+    std::string line = input.substr(at, lf - at);
+    if (lf < input.size() && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = lf + 1;
+  }
+  for (const char* pattern : {"abx", "x.c", "c[.\r]", "a+b+c", "ab?x$", "^ab", ".*", "xc*\\."}) {
+    for (bool ignore_case : {false, true}) {
+      Stringl::TGrep grep(nullptr);
+      grep.SetIgnoreCase(ignore_case);
+      grep.SetRegExp(pattern);
+      std::string want;
+      for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        grep.SetSearchStartPos(1);
+        if (grep.MatchString(line)) want += std::to_string(n + 1) + ":" + std::to_string(grep.MatchStart()) + "\n";
+      }
+      std::vector<std::string> args = {"grep", "--positions", pattern};
+      if (ignore_case) args.insert(args.begin() + 1, "-i");
+      auto r = RunVektool(args, input);
+      EXPECT_EQ(r.out.size() > 0, !want.empty()) << pattern;
+      std::string got;  // LINE:START of each selected line
+      for (size_t at = 0; at < r.out.size();) {
+        size_t lf = r.out.find('\n', at);
+        std::string item = r.out.substr(at, lf - at);
+        got += item.substr(0, item.find('-')) + "\n";
+        at = lf + 1;
+      }
+      EXPECT_TRUE(got == want) << pattern << (ignore_case ? " -i" : "");
+    }
+  }
 }
 
 }  // namespace

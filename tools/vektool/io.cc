@@ -1,9 +1,11 @@
 #include "tools/vektool/io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 
 #include "tools/vektool/command.h"
 
@@ -12,14 +14,17 @@
 #include <io.h>
 #define VEK_ISATTY _isatty
 #define VEK_FILENO _fileno
+#define VEK_READ _read
 #else
 #include <unistd.h>
 #define VEK_ISATTY isatty
 #define VEK_FILENO fileno
+#define VEK_READ ::read
 #endif
 
 namespace vektool {
 namespace {
+
 void BinaryStdio() {
 #ifdef _WIN32
   static bool done = [] {
@@ -30,37 +35,159 @@ void BinaryStdio() {
   (void)done;
 #endif
 }
+
+std::string Reason(int err) { return err != 0 ? std::strerror(err) : "read error"; }
+
 }  // namespace
 
-namespace {
-// Everything `f` still holds, read in large blocks.
-bool ReadAll(std::FILE* f, std::string& data) {
-  constexpr size_t kBlock = 1 << 20;
-  size_t n;
-  do {
-    size_t at = data.size();
-    data.resize(at + kBlock);
-    n = std::fread(data.data() + at, 1, kBlock, f);
-    data.resize(at + n);
-  } while (n == kBlock);
-  return !std::ferror(f);
-}
-}  // namespace
+bool IsStdin(const std::string& path) { return path.empty() || path == "-"; }
 
-std::string ReadInput(const std::string& path) {
+Input::Input(const std::string& path, const std::string& label)
+    : name_(IsStdin(path) ? "standard input" : path),
+      buf_(new char[kBlock]),
+      bar_(IsStdin(path) ? std::string() : label) {
   BinaryStdio();
-  std::string data;
-  if (path.empty() || path == "-") {
-    if (!ReadAll(stdin, data)) throw Failure("cannot read standard input");
-    return data;
+  if (IsStdin(path)) {
+    file_ = stdin;
+    return;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) throw Failure("cannot open '" + path + "': " + std::strerror(errno));
-  bool ok = ReadAll(f, data);
-  std::fclose(f);
-  if (!ok) throw Failure("cannot read '" + path + "'");
-  return data;
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) throw Failure("cannot open '" + path + "': " + Reason(errno));
+  own_ = true;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    auto n = std::filesystem::file_size(path, ec);
+    if (!ec) size_ = static_cast<int64_t>(n);
+  }
 }
+
+Input::~Input() {
+  if (own_) std::fclose(file_);
+}
+
+bool Input::Fill() {
+  if (beg_ < end_) return true;
+  if (eof_) return false;
+  base_ += static_cast<int64_t>(end_);
+  beg_ = end_ = 0;
+  // One read: a pipe hands over what it has at once, so that a line that arrives is seen
+  // (and, in grep, written) without waiting for a whole block.
+  for (;;) {
+    auto n = VEK_READ(VEK_FILENO(file_), buf_.get(), static_cast<unsigned>(kBlock));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Failure("cannot read '" + name_ + "': " + Reason(errno));
+    end_ = static_cast<size_t>(n);
+    break;
+  }
+  if (size_ > 0) bar_.Update(static_cast<int>((base_ + static_cast<int64_t>(end_)) * 100 / size_));
+  if (end_ == 0) {
+    eof_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool Input::Next(std::string_view& data) {
+  if (!Fill()) return false;
+  data = std::string_view(buf_.get() + beg_, end_ - beg_);
+  beg_ = end_;
+  return true;
+}
+
+std::string Input::ReadAll() {
+  std::string all;
+  size_t got = 0;
+  ReadAll(
+      [&all](size_t n) {
+        if (n > all.size()) all.resize(std::max(n, std::min(all.size() * 2, n + (size_t{1} << 30))));
+        return reinterpret_cast<uint8_t*>(all.data());
+      },
+      got);
+  all.resize(got);
+  return all;
+}
+
+int32_t Input::Read(void* Buffer, int32_t Count) {
+  int32_t done = 0;
+  while (done < Count) {
+    if (beg_ == end_ && !eof_ && static_cast<size_t>(Count - done) >= kBlock) {
+      // A large read goes straight to the caller's memory, past the block.
+      base_ += static_cast<int64_t>(end_);
+      beg_ = end_ = 0;
+      auto n = VEK_READ(VEK_FILENO(file_), static_cast<char*>(Buffer) + done,
+                        static_cast<unsigned>(Count - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Failure("cannot read '" + name_ + "': " + Reason(errno));
+      if (n == 0) {
+        eof_ = true;
+        break;
+      }
+      base_ += n;
+      done += static_cast<int32_t>(n);
+      continue;
+    }
+    if (!Fill()) break;
+    size_t n = std::min(end_ - beg_, static_cast<size_t>(Count - done));
+    std::memcpy(static_cast<char*>(Buffer) + done, buf_.get() + beg_, n);
+    beg_ += n;
+    done += static_cast<int32_t>(n);
+  }
+  return done;
+}
+
+void Input::ReadAll(std::function<uint8_t*(size_t)> room, size_t& got) {
+  got = 0;
+  if (size_ > 0) {  // a file: straight into place, in pieces the 32-bit count can carry
+    uint8_t* p = room(static_cast<size_t>(size_));
+    while (got < static_cast<size_t>(size_)) {
+      int32_t n = Read(p + got, static_cast<int32_t>(std::min<size_t>(size_ - got, 1u << 30)));
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got < static_cast<size_t>(size_)) return;  // it shrank meanwhile
+  }
+  std::string_view piece;
+  while (Next(piece)) {  // standard input, or what a file grew by
+    uint8_t* p = room(got + piece.size());
+    std::memcpy(p + got, piece.data(), piece.size());
+    got += piece.size();
+  }
+}
+
+int32_t Input::Write(const void*, int32_t) { return 0; }
+
+int64_t Input::Seek(int64_t Offset, vek::platform::TSeekOrigin Origin) {
+  const int64_t pos = base_ + static_cast<int64_t>(beg_);
+  int64_t target = Origin == vek::platform::soBeginning ? Offset
+                   : Origin == vek::platform::soCurrent ? pos + Offset
+                                                        : GetSize() + Offset;
+  if (target == pos) return pos;
+  if (target >= base_ && target <= base_ + static_cast<int64_t>(end_)) {
+    beg_ = static_cast<size_t>(target - base_);
+    return target;
+  }
+  if (target > pos) {  // forwards: read and drop
+    while (base_ + static_cast<int64_t>(end_) < target && Fill()) beg_ = end_;
+    if (base_ + static_cast<int64_t>(end_) >= target) beg_ = static_cast<size_t>(target - base_);
+    return base_ + static_cast<int64_t>(beg_);
+  }
+  throw Failure("cannot go back in '" + name_ + "'");
+}
+
+int64_t Input::GetSize() { return size_ >= 0 ? size_ : base_ + static_cast<int64_t>(end_); }
+
+const uint8_t* Input::ReadWindow(int64_t& Count) {
+  if (!Fill()) {
+    Count = 0;
+    return reinterpret_cast<const uint8_t*>(buf_.get());
+  }
+  Count = static_cast<int64_t>(end_ - beg_);
+  return reinterpret_cast<const uint8_t*>(buf_.get() + beg_);
+}
+
+void Input::Skip(int64_t Count) { beg_ = std::min(end_, beg_ + static_cast<size_t>(Count)); }
+
+std::string ReadInput(const std::string& path) { return Input(path).ReadAll(); }
 
 void WriteOut(std::string_view bytes) {
   BinaryStdio();
@@ -69,16 +196,51 @@ void WriteOut(std::string_view bytes) {
 }
 
 void WriteOutput(const std::string& path, std::string_view bytes) {
-  if (path.empty() || path == "-") return WriteOut(bytes);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw Failure("cannot create '" + path + "': " + std::strerror(errno));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw Failure("cannot write '" + path + "'");
+  if (IsStdin(path)) return WriteOut(bytes);
+  const std::string part = path + ".part";
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (f == nullptr) throw Failure("cannot create '" + path + "': " + std::strerror(errno));
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(part, path, ec);
+  if (!ok || ec) {
+    std::remove(part.c_str());
+    throw Failure("cannot write '" + path + "'");
+  }
+}
+
+Output::~Output() {
+  try {
+    Flush();
+  } catch (...) {
+  }
+}
+
+void Output::Add(std::string_view bytes) {
+  if (buf_.size() + bytes.size() > kFlushAt) {
+    Flush();
+    if (bytes.size() >= kFlushAt) return WriteOut(bytes);
+  }
+  buf_.append(bytes);
+}
+
+void Output::Flush() {
+  WriteOut(buf_);
+  buf_.clear();
+}
+
+int32_t Output::Write(const void* Buffer, int32_t Count) {
+  if (Count <= 0) return 0;
+  Add(std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(Count)));
+  written_ += Count;
+  return Count;
 }
 
 bool StderrIsTerminal() { return VEK_ISATTY(VEK_FILENO(stderr)) != 0; }
 
-Progress::Progress(std::string label) : label_(std::move(label)), active_(StderrIsTerminal()) {}
+Progress::Progress(std::string label)
+    : label_(std::move(label)), active_(!label_.empty() && StderrIsTerminal()) {}
 
 Progress::~Progress() { Done(); }
 

@@ -1,22 +1,21 @@
-// Input and output helpers shared by vektool's jobs.
+// Input and output for vektool's jobs: the one way every job reads its input (a file, or
+// standard input for "-" or no name), in blocks and in bounded memory, and writes its output.
 #ifndef VEKTOOL_IO_H_
 #define VEKTOOL_IO_H_
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "vek/platform/stream.h"
 
 namespace vektool {
 
-// The whole of FILE, or of standard input when `path` is empty or "-", as bytes. Raises
-// Failure naming the file when it cannot be read.
-std::string ReadInput(const std::string& path);
-// Writes bytes to standard output (binary on every host).
-void WriteOut(std::string_view bytes);
-// Writes bytes to the file at `path`, or to standard output when it is empty or "-".
-void WriteOutput(const std::string& path, std::string_view bytes);
-// Whether standard error is a terminal (progress is shown only then).
-bool StderrIsTerminal();
+// Whether `path` names standard input ("" or "-").
+bool IsStdin(const std::string& path);
 
 // A progress bar on standard error, drawn only when it is a terminal: "label [####    ]  42%".
 class Progress {
@@ -33,6 +32,97 @@ class Progress {
   int shown_ = -1;
   bool active_;
 };
+
+// An input file, or standard input, read front to back in blocks of kBlock bytes. As a
+// stream it offers read windows of its block, so the library's scanners take the bytes
+// straight from it; Seek moves within the current block only (backwards, or forwards by
+// reading), which is all a front-to-back reader needs. Every failure raises Failure naming the
+// input ("cannot open 'x': …", "cannot read 'x': …"). A file's progress is shown on a
+// terminal under `label` (nothing when the label is empty).
+class Input : public vek::platform::TStream {
+ public:
+  static constexpr size_t kBlock = size_t{1} << 16;
+
+  explicit Input(const std::string& path, const std::string& label = {});
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // "standard input", or the path as given.
+  const std::string& Name() const { return name_; }
+
+  // The next piece of the input (up to kBlock bytes, never empty) in `data`; false at the end.
+  // The piece stays valid until the next call.
+  bool Next(std::string_view& data);
+
+  // Calls fn(const uint8_t* p, size_t n) for every piece up to the end.
+  template <class Fn>
+  void ForEachBlock(Fn fn) {
+    std::string_view piece;
+    while (Next(piece)) fn(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+  }
+
+  // Everything left, as one string (for the jobs whose routine needs the whole input).
+  std::string ReadAll();
+  // Everything left, into the memory that room(n) gives for at least n bytes (the bytes so
+  // far kept in it); `got` is how many there were. A file's bytes are read straight there.
+  void ReadAll(std::function<uint8_t*(size_t)> room, size_t& got);
+
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, vek::platform::TSeekOrigin Origin) override;
+  // The file's size where it is known (a regular file), else the bytes read so far.
+  int64_t GetSize() override;
+  const uint8_t* ReadWindow(int64_t& Count) override;
+  void Skip(int64_t Count) override;
+
+ private:
+  bool Fill();  // reads the next block when the current one is used up; false at the end
+
+  std::string name_;
+  std::FILE* file_ = nullptr;
+  bool own_ = false;
+  bool eof_ = false;
+  std::unique_ptr<char[]> buf_;
+  size_t beg_ = 0, end_ = 0;  // the unread part of the block
+  int64_t base_ = 0;          // input offset of the block's first byte
+  int64_t size_ = -1;
+  Progress bar_;
+};
+
+// The whole of FILE, or of standard input when `path` is empty or "-", as bytes.
+std::string ReadInput(const std::string& path);
+
+// Writes bytes to standard output (binary on every host).
+void WriteOut(std::string_view bytes);
+// Writes bytes to the file at `path`, or to standard output when it is empty or "-". A file
+// is written whole or not at all: the bytes go to a new file beside it that then takes its
+// place.
+void WriteOutput(const std::string& path, std::string_view bytes);
+
+// Standard output as a stream, collected and written in large blocks (Flush, or at the end).
+class Output : public vek::platform::TStream {
+ public:
+  Output() { buf_.reserve(kFlushAt + (1 << 16)); }
+  ~Output() override;
+  void Add(std::string_view bytes);
+  void Add(const uint8_t* p, size_t n) {
+    Add(std::string_view(reinterpret_cast<const char*>(p), n));
+  }
+  void Flush();
+
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t, vek::platform::TSeekOrigin) override { return written_; }
+
+ private:
+  static constexpr size_t kFlushAt = size_t{1} << 20;
+  std::string buf_;
+  int64_t written_ = 0;
+};
+
+// Whether standard error is a terminal (progress is shown only then).
+bool StderrIsTerminal();
 
 }  // namespace vektool
 

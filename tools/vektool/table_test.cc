@@ -27,6 +27,11 @@ TEST(VektoolTable, Tsv2xmlWritesTheBlockAndXml2tsvReadsItBack) {
   auto back = RunVektool({"table", "xml2tsv", "--id", "t1", xml});
   ASSERT_EQ(back.exit_code, 0) << back.err;
   EXPECT_EQ(back.out, "a\tb\tc\nB\t\t\nlast\t\t\n");
+  // Standard input, as for every job with one input.
+  EXPECT_EQ(RunVektool({"table", "xml2tsv", "-"}, r.out).out, back.out);
+  auto sorted = RunVektool({"table", "sort", "--column", "0"}, r.out);
+  EXPECT_EQ(sorted.exit_code, 0) << sorted.err;
+  EXPECT_EQ(RunVektool({"table", "xml2tsv"}, sorted.out).out, "a\tb\tc\nB\t\t\nlast\t\t\n");
   // One column of input still gives columns 0 and 1.
   auto narrow = RunVektool({"table", "tsv2xml"}, " x \n\ny\n");
   ASSERT_EQ(narrow.exit_code, 0) << narrow.err;

@@ -24,4 +24,30 @@ TEST(VektoolUU, EncodesIn45BytePiecesAndDecodesLines) {
   EXPECT_EQ(RunVektool({"uu", "encode"}, "").out, "");
 }
 
+TEST(VektoolUU, FramesAsOtherUUToolsWriteThem) {
+  auto framed = RunVektool({"uu", "encode", "--begin", "cat.txt"}, "Cat");
+  ASSERT_EQ(framed.exit_code, 0) << framed.err;
+  EXPECT_EQ(framed.out, "begin 644 cat.txt\n#0V%T\n`\nend\n");
+  EXPECT_EQ(RunVektool({"uu", "encode", "--begin", "x", "--mode", "755"}, "").out,
+            "begin 755 x\n`\nend\n");
+  EXPECT_EQ(RunVektool({"uu", "encode", "--begin", "x", "--mode", "9"}, "").exit_code, 2);
+  // As a common encoder writes it: lines padded to whole groups of four characters, CR LF
+  // from a mail system, text after the end line.
+  const std::string file =
+      "begin 600 two.bin\r\n"
+      "M86)C9&5F9VAI:FML;6YO<'%R<W1U=G=X>7I!0D-$149'2$E*2TQ-3D]045)3\r\n"
+      "15%565UA96C`Q,C,T-38W.#D`\r\n"
+      "`\r\n"
+      "end\r\n"
+      "trailing text\r\n";
+  auto dec = RunVektool({"uu", "decode"}, file);
+  ASSERT_EQ(dec.exit_code, 0) << dec.err;
+  EXPECT_EQ(dec.out, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  // A line whose length character asks for more than it holds is named.
+  auto bad = RunVektool({"uu", "decode"}, "#0V%T\nM86)C\n!80\n");
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.out, "Cat");
+  EXPECT_NE(bad.err.find("line 2 is not UU"), std::string::npos) << bad.err;
+}
+
 }  // namespace

@@ -80,6 +80,16 @@ std::vector<Case> Cases() {
       {{"timestring", "45000", "5"}, ""},
       {{"booltostr", "0", "-7"}, ""},
       {{"no-such-job"}, ""},
+      // An argument beginning with '/' is a pattern or a file, never a Windows-style option.
+      {{"grep", "/usr"}, "/usr/bin\nno\nx/usr\n"},
+      {{"grep", "-n", "-v", "a", "in.txt"}, ""},
+      {{"grep", "-c", "a", "in.txt", "page.xml", "-"}, text},
+      {{"crc32", "in.bin", "in.txt"}, ""},
+      {{"compile", "++"}, ""},
+      {{"uu", "encode", "--begin", "all.bin"}, AllBytes()},
+      {{"a85", "encode", "--standard"}, AllBytes()},
+      {{"a85", "decode", "--standard"}, "<~FCfN8@:E^~>"},
+      {{"strff", "-inf", "8", "2"}, ""},
   };
 }
 

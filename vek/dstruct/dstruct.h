@@ -3,6 +3,7 @@
 #define VEK_DSTRUCT_DSTRUCT_H_
 
 #include "vek/dstruct/ascii85.h"
+#include "vek/dstruct/ascii85_common.h"
 #include "vek/dstruct/assocarray.h"
 #include "vek/dstruct/bitfld.h"
 #include "vek/dstruct/combi.h"

@@ -11,6 +11,7 @@
 #include "vek/stringl/parse.h"
 #include "vek/stringl/scramble.h"
 #include "vek/stringl/uucode.h"
+#include "vek/stringl/uustream.h"
 #include "vek/stringl/register.h"
 
 #endif  // VEK_STRINGL_STRINGL_H_
