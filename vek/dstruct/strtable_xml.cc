@@ -182,7 +182,8 @@ void TStringArray::ReadCellRun(XMLSource& Src) {
         SetString(col, row, cell);
         break;
       }
-      SetString(col, row, cell);
+      // SetString without a handler to call.
+      if (InRange(col, row)) StorePhysical(col, Phys(row), cell);
     }
   }
 }
