@@ -1,6 +1,8 @@
-// Reads any bytes as a string-table XML file, once through an open text file and once from
-// memory: both must give the same result and the same table, and neither may crash, hang or
-// allocate beyond the reader's cell limit (lowered here so that inputs stay quick).
+// Reads any bytes as a string-table XML file, once through an open text file, once from
+// memory and once from memory with the element scanner reading every element (the reader
+// otherwise takes the writer's cell lines in place): all must give the same result and the
+// same table, and none may crash, hang or allocate beyond the reader's cell limit (lowered
+// here so that inputs stay quick).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +18,10 @@ namespace {
 
 class FuzzTable : public Dstruct::TStringArray {
  public:
-  FuzzTable() : TStringArray(2, 3, 4) { FMaxXMLCells = 1 << 16; }
+  explicit FuzzTable(bool cell_runs = true) : TStringArray(2, 3, 4) {
+    FMaxXMLCells = 1 << 16;
+    FXMLCellRuns = cell_runs;
+  }
 };
 
 // Outcome of one read: 0 incomplete, 1 complete, 2 refused as too large.
@@ -50,12 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vek::platform::CloseFile(f);
   Dstruct::XMLMemorySource src(bytes);
   const int r2 = Read(from_memory, &src, nullptr, id);
-  if (r1 != r2 || from_file.NrCols() != from_memory.NrCols() ||
-      from_file.NrRows() != from_memory.NrRows())
-    __builtin_trap();
-  for (int32_t r = 1; r <= from_file.NrRows(); ++r) {
-    for (int32_t c = 0; c <= from_file.NrCols(); ++c) {
-      if (from_file.CellView(c, r) != from_memory.CellView(c, r)) __builtin_trap();
+  FuzzTable scanned(false);
+  Dstruct::XMLMemorySource src_scanned(bytes);
+  const int r3 = Read(scanned, &src_scanned, nullptr, id);
+  if (r1 != r2 || r3 != r2 || src_scanned.Consumed() != src.Consumed()) __builtin_trap();
+  for (const FuzzTable* other : {&from_file, &scanned}) {
+    if (other->NrCols() != from_memory.NrCols() || other->NrRows() != from_memory.NrRows())
+      __builtin_trap();
+    for (int32_t r = 1; r <= from_memory.NrRows(); ++r) {
+      for (int32_t c = 0; c <= from_memory.NrCols(); ++c) {
+        if (other->CellView(c, r) != from_memory.CellView(c, r)) __builtin_trap();
+      }
     }
   }
   // What was read writes out and reads back to the same table.
