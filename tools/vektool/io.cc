@@ -218,9 +218,11 @@ Output::~Output() {
 }
 
 void Output::Add(std::string_view bytes) {
+  // A large piece with nothing collected before it goes out as it is, without a copy.
+  if (buf_.empty() && bytes.size() >= kDirectAt) return WriteOut(bytes);
   if (buf_.size() + bytes.size() > kFlushAt) {
     Flush();
-    if (bytes.size() >= kFlushAt) return WriteOut(bytes);
+    if (bytes.size() >= kDirectAt) return WriteOut(bytes);
   }
   buf_.append(bytes);
 }

@@ -100,7 +100,8 @@ void WriteOut(std::string_view bytes);
 // place.
 void WriteOutput(const std::string& path, std::string_view bytes);
 
-// Standard output as a stream, collected and written in large blocks (Flush, or at the end).
+// Standard output as a stream, collected and written in large blocks (Flush, or at the end);
+// a piece of kDirectAt bytes or more is written at once, behind what was collected before it.
 class Output : public vek::platform::TStream {
  public:
   Output() { buf_.reserve(kFlushAt + (1 << 16)); }
@@ -117,6 +118,8 @@ class Output : public vek::platform::TStream {
 
  private:
   static constexpr size_t kFlushAt = size_t{1} << 20;
+  // Pieces from this size on are written straight from the caller's memory.
+  static constexpr size_t kDirectAt = size_t{1} << 16;
   std::string buf_;
   int64_t written_ = 0;
 };

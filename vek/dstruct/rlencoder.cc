@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "vek/dstruct/errors.h"
 #include "vek/platform/properties.h"
 
@@ -27,6 +31,52 @@ inline const uint8_t* SkipRun(const uint8_t* p, const uint8_t* end, uint8_t r) {
 // Whether any of the eight bytes of w is 0.
 inline bool HasZeroByte(uint64_t w) {
   return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
+}
+
+// One bit per byte of p[0..64) that equals L, bit i for p[i].
+inline uint64_t LeadinMask(const uint8_t* p, uint8_t L) {
+#if defined(__SSE2__)
+  const __m128i l = _mm_set1_epi8(static_cast<char>(L));
+  uint64_t m = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    m |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, l)))} << (16 * k);
+  }
+  return m;
+#else
+  uint64_t m = 0;
+  for (int i = 0; i < 64; ++i) m |= uint64_t{p[i] == L} << i;
+  return m;
+#endif
+}
+
+// Copies n bytes (at most 64) in 16-byte pieces: reads and writes up to 16 bytes more than n
+// (16 for n = 0).
+inline void CopyShort(uint8_t* o, const uint8_t* s, size_t n) {
+  size_t k = 0;
+  do {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k)));
+#else
+    std::memcpy(o + k, s + k, 16);
+#endif
+    k += 16;
+  } while (k < n);
+}
+
+// Writes n copies of b (n at most 255) in 16-byte pieces, the first two unconditionally:
+// up to 32 bytes more than n.
+inline void FillShort(uint8_t* o, uint8_t b, uint32_t n) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi8(static_cast<char>(b));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), v);
+  for (uint32_t k = 32; k < n; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k), v);
+#else
+  std::memset(o, b, 32);
+  if (n > 32) std::memset(o + 32, b, n - 32);
+#endif
 }
 
 }  // namespace
@@ -184,12 +234,14 @@ bool TRLEncoder::Decode(const uint8_t* InArray, int32_t NumBytes) {
   const uint8_t L = FLeadin;
   const uint8_t* p = InArray;
   const uint8_t* const end = InArray + NumBytes;
-  // A triple left open by the previous call is completed first; afterwards each turn of the
-  // loop copies the literal stretch up to the next lead-in and expands the triple behind it.
   TDecodeSt state = FDecodeState;
   uint32_t count = FRunCount;
+  // A triple left open by the previous call is completed first. In rlData whole chunks go
+  // through the vector walk; the last bytes, where its wide reads would pass the end, are a
+  // literal stretch up to the next lead-in and the triple behind it, as far as it is here.
   while (p < end) {
     if (state == rlData) {
+      p = DecodeChunks(p, end);
       const void* hit = std::memchr(p, L, static_cast<size_t>(end - p));
       const uint8_t* stop = hit ? static_cast<const uint8_t*>(hit) : end;
       const size_t len = static_cast<size_t>(stop - p);
@@ -201,15 +253,6 @@ bool TRLEncoder::Decode(const uint8_t* InArray, int32_t NumBytes) {
       if (stop == end) break;
       p = stop + 1;
       state = rlLeadin;
-      if (end - p >= 2) {  // the whole triple is here
-        count = p[0];
-        EnsureRoom(count);
-        std::memset(FBuffer.data() + FHead + FPending, p[1], count);
-        FPending += static_cast<int32_t>(count);
-        count = 0;
-        p += 2;
-        state = rlData;
-      }
     } else if (state == rlLeadin) {
       count = *p++;
       state = rlCnt;
@@ -224,6 +267,57 @@ bool TRLEncoder::Decode(const uint8_t* InArray, int32_t NumBytes) {
   FDecodeState = state;
   FRunCount = static_cast<uint8_t>(count);
   return FPending >= FBufLeng;
+}
+
+const uint8_t* TRLEncoder::DecodeChunks(const uint8_t* p, const uint8_t* end) {
+  // Chunks of 64 bytes: one vector compare gives the lead-ins of the chunk as a bit mask,
+  // and a walk over the mask copies each literal stretch and expands each triple with
+  // 16-byte stores. A triple's count and byte are taken wherever they are, also past the
+  // chunk (their bits are cleared, so a count or byte equal to the lead-in is not taken for
+  // one), and the next chunk starts behind the last triple. The stores may write up to 32
+  // bytes past the output, into room kept for them; the reads stay kChunkTail bytes short
+  // of the end.
+  const uint8_t L = FLeadin;
+  uint8_t* o = FBuffer.data() + FHead + static_cast<size_t>(FPending);
+  uint8_t* room_end = FBuffer.data() + FBuffer.size();
+  while (end - p >= kChunkTail) {
+    if (room_end - o < static_cast<std::ptrdiff_t>(kChunkOutMax)) {
+      FPending = static_cast<int32_t>(o - (FBuffer.data() + FHead));
+      MakeRoom(kChunkOutMax);
+      o = FBuffer.data() + FHead + static_cast<size_t>(FPending);
+      room_end = FBuffer.data() + FBuffer.size();
+    }
+    uint64_t mask = LeadinMask(p, L);
+    size_t pos = 0;
+    // Each lead-in found takes the two bytes behind it as its count and byte. When none of
+    // those is a lead-in byte itself (the common case), every bit of the mask starts a
+    // triple and the walk drops one bit a turn; otherwise each triple clears its own bits.
+    const auto triple = [&](size_t i) {
+      CopyShort(o, p + pos, i - pos);
+      o += i - pos;
+      const uint32_t n = p[i + 1];
+      FillShort(o, p[i + 2], n);
+      o += n;
+      pos = i + 3;
+    };
+    if ((mask & ((mask << 1) | (mask << 2))) == 0) {
+      for (; mask != 0; mask &= mask - 1) triple(static_cast<size_t>(std::countr_zero(mask)));
+    } else {
+      while (mask != 0) {
+        const size_t i = static_cast<size_t>(std::countr_zero(mask));
+        triple(i);
+        mask &= ~(uint64_t{7} << i);
+      }
+    }
+    if (pos < 64) {
+      CopyShort(o, p + pos, 64 - pos);
+      o += 64 - pos;
+      pos = 64;
+    }
+    p += pos;
+  }
+  FPending = static_cast<int32_t>(o - (FBuffer.data() + FHead));
+  return p;
 }
 
 int32_t TRLEncoder::HandOut(uint8_t* OutArray, int32_t count) {

@@ -12,6 +12,7 @@
 #ifndef VEK_DSTRUCT_RLENCODER_H_
 #define VEK_DSTRUCT_RLENCODER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +85,14 @@ class TRLEncoder : public TComponent {
     if (FHead + static_cast<size_t>(FPending) + extra > FBuffer.size()) MakeRoom(extra);
   }
   void MakeRoom(size_t extra);
+  // Decodes whole 64-byte chunks from p on (the decoder being in rlData), as long as the
+  // chunk's wide reads stay before end; returns where it stopped, again in rlData.
+  const uint8_t* DecodeChunks(const uint8_t* p, const uint8_t* end);
+  // A chunk reads up to 80 bytes from its start (its literals in 16-byte pieces, a triple's
+  // last byte at most two bytes past it) and writes at most 22 triples of 255 bytes plus 32
+  // bytes of wide stores.
+  static constexpr std::ptrdiff_t kChunkTail = 80;
+  static constexpr size_t kChunkOutMax = 22 * 255 + 32;
   int32_t HandOut(uint8_t* OutArray, int32_t count);
   [[noreturn]] void RaiseNoMemory() const;
 

@@ -285,6 +285,30 @@ TEST(RLEncoder, BlockDecodeMatchesTheByteForm) {
     for (size_t at = 0; at < in.size();) cuts.push_back(at = std::min(in.size(), at + gen() % 700));
     compare(in, cuts, static_cast<int32_t>(gen() % 300 + 4));
   }
+  // Dense streams that the chunked walk sees at every alignment: triples whose count or
+  // byte is itself the lead-in, counts around the 16- and 32-byte stores, triples across the
+  // 64-byte chunk ends, long literal stretches, all cut into two calls at every point.
+  struct Dense {
+    std::vector<uint8_t> counts, bytes;
+    uint32_t literals;  // at most this many literals before each triple
+  };
+  const Dense kDense[] = {
+      {{0xA5}, {0xA5}, 0},
+      {{0, 1, 15, 16, 17, 31, 32, 33, 255}, {0xA5, 7}, 3},
+      {{3, 0xA5, 12}, {1, 2, 0xA5}, 1},
+      {{200}, {9}, 90},
+  };
+  for (const Dense& k : kDense) {
+    Bytes in;
+    while (in.size() < 300) {
+      for (uint32_t n = gen() % (k.literals + 1); n > 0; --n)
+        in.push_back(static_cast<uint8_t>(gen() % 0xA5));
+      in.insert(in.end(), {0xA5, k.counts[gen() % k.counts.size()],
+                           k.bytes[gen() % k.bytes.size()]});
+    }
+    in.resize(in.size() - gen() % 3);  // end inside a triple now and then
+    for (size_t cut = 0; cut <= in.size(); ++cut) compare(in, {cut, in.size()}, 85);
+  }
   TRLEncoder d(nullptr);
   EXPECT_FALSE(d.Decode(nullptr, 0));
   EXPECT_FALSE(d.Decode(nullptr, -3));

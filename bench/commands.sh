@@ -2,7 +2,7 @@
 # Whole-command figures: vektool beside the tool a user would pick for the same job, on files
 # of 256 MiB in a scratch folder (removed afterwards), ours and the peer alternating, the best
 # of ROUNDS runs each. Prints each job's times and the throughput ratio ours/peer.
-#   tools/vektool/bench_commands.sh [VEKTOOL] [ROUNDS]
+#   bench/commands.sh [VEKTOOL] [ROUNDS]
 set -eu
 T=${1:-build/release/bin/vektool}
 [ -x "$T" ] || T=build/release/tools/vektool/vektool
