@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "tools/vektool/command.h"
 
@@ -38,13 +41,110 @@ void BinaryStdio() {
 
 std::string Reason(int err) { return err != 0 ? std::strerror(err) : "read error"; }
 
+// One read of up to n bytes, again when a signal broke it off: the count, or -1 with errno set.
+long ReadOnce(int fd, char* p, size_t n) {
+  for (;;) {
+    long got = VEK_READ(fd, p, static_cast<unsigned>(n));
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
 }  // namespace
+
+// Reads a file ahead of its consumer into a ring of kSlots blocks: the reader thread fills
+// the free ones in order while the consumer holds the one it works on. Each block carries
+// what its one read returned (bytes, 0 at the end, or the read's errno), and the reader stops
+// after an end or an error, so nothing is read past the place the consumer is told about.
+class ReadAhead {
+ public:
+  struct Block {
+    const char* data;
+    long n;   // bytes; 0 at the end; -1 for an error
+    int err;  // the error's errno
+  };
+
+  ReadAhead(int fd, size_t size) : fd_(fd), size_(size) {
+    for (Slot& s : slots_) s.buf.reset(new char[size]);
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  // Stops the reader, which is at most inside one read of a regular file, and waits for it.
+  ~ReadAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+  // Gives the block taken before back to the reader and waits for the next one. After the
+  // end or an error, every further call returns that same end or error.
+  Block Take() {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (last_) return {nullptr, last_n_, last_err_};
+    ++taken_;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return filled_ >= taken_; });
+    const Slot& s = slots_[(taken_ - 1) % kSlots];
+    if (s.n <= 0) {
+      last_ = true;
+      last_n_ = s.n;
+      last_err_ = s.err;
+    }
+    return {s.buf.get(), s.n, s.err};
+  }
+
+ private:
+  static constexpr size_t kSlots = 3;
+  struct Slot {
+    std::unique_ptr<char[]> buf;
+    long n = 0;
+    int err = 0;
+  };
+
+  void Run() {
+    for (;;) {
+      size_t k;
+      {
+        std::unique_lock<std::mutex> lock(mu_);
+        // The consumer holds block taken_ - 1; those before it are free again.
+        cv_.wait(lock, [this] { return stop_ || filled_ - (taken_ > 0 ? taken_ - 1 : 0) < kSlots; });
+        if (stop_) return;
+        k = filled_ % kSlots;
+      }
+      Slot& s = slots_[k];  // the reader's own until it is counted as filled
+      s.n = ReadOnce(fd_, s.buf.get(), size_);
+      s.err = s.n < 0 ? errno : 0;
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        ++filled_;
+      }
+      cv_.notify_all();
+      if (s.n <= 0) return;
+    }
+  }
+
+  const int fd_;
+  const size_t size_;
+  Slot slots_[kSlots];
+  std::mutex mu_;
+  std::condition_variable cv_;
+  size_t filled_ = 0;  // blocks read so far
+  size_t taken_ = 0;   // blocks handed to the consumer
+  bool stop_ = false;
+  bool last_ = false;  // the end or an error has been handed over
+  long last_n_ = 0;
+  int last_err_ = 0;
+  std::thread thread_;  // last: it starts once the rest is in place
+};
 
 bool IsStdin(const std::string& path) { return path.empty() || path == "-"; }
 
 Input::Input(const std::string& path, const std::string& label)
     : name_(IsStdin(path) ? "standard input" : path),
       buf_(new char[kBlock]),
+      block_(buf_.get()),
       bar_(IsStdin(path) ? std::string() : label) {
   BinaryStdio();
   if (IsStdin(path)) {
@@ -56,12 +156,14 @@ Input::Input(const std::string& path, const std::string& label)
   own_ = true;
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) {
+    regular_ = true;
     auto n = std::filesystem::file_size(path, ec);
     if (!ec) size_ = static_cast<int64_t>(n);
   }
 }
 
 Input::~Input() {
+  ahead_.reset();  // the reader stops before its file closes
   if (own_) std::fclose(file_);
 }
 
@@ -70,15 +172,7 @@ bool Input::Fill() {
   if (eof_) return false;
   base_ += static_cast<int64_t>(end_);
   beg_ = end_ = 0;
-  // One read: a pipe hands over what it has at once, so that a line that arrives is seen
-  // (and, in grep, written) without waiting for a whole block.
-  for (;;) {
-    auto n = VEK_READ(VEK_FILENO(file_), buf_.get(), static_cast<unsigned>(kBlock));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Failure("cannot read '" + name_ + "': " + Reason(errno));
-    end_ = static_cast<size_t>(n);
-    break;
-  }
+  ReadBlock();
   if (size_ > 0) bar_.Update(static_cast<int>((base_ + static_cast<int64_t>(end_)) * 100 / size_));
   if (end_ == 0) {
     eof_ = true;
@@ -87,9 +181,38 @@ bool Input::Fill() {
   return true;
 }
 
+void Input::ReadBlock() {
+  if (regular_ && !ahead_) {
+    try {
+      ahead_ = std::make_unique<ReadAhead>(VEK_FILENO(file_), kBlock);
+    } catch (const std::system_error&) {  // no thread to be had: read on this one
+      regular_ = false;
+    }
+  }
+  long n;
+  int err = 0;
+  if (ahead_) {
+    ReadAhead::Block b = ahead_->Take();
+    block_ = b.data;
+    n = b.n;
+    err = b.err;
+  } else {
+    // One read: a pipe hands over what it has at once, so that a line that arrives is seen
+    // (and, in grep, written) without waiting for a whole block.
+    block_ = buf_.get();
+    n = ReadOnce(VEK_FILENO(file_), buf_.get(), kBlock);
+    if (n < 0) err = errno;
+  }
+  if (n < 0 || block_ == nullptr) {
+    block_ = buf_.get();
+    if (n < 0) throw Failure("cannot read '" + name_ + "': " + Reason(err));
+  }
+  end_ = static_cast<size_t>(n);
+}
+
 bool Input::Next(std::string_view& data) {
   if (!Fill()) return false;
-  data = std::string_view(buf_.get() + beg_, end_ - beg_);
+  data = std::string_view(block_ + beg_, end_ - beg_);
   beg_ = end_;
   return true;
 }
@@ -110,13 +233,13 @@ std::string Input::ReadAll() {
 int32_t Input::Read(void* Buffer, int32_t Count) {
   int32_t done = 0;
   while (done < Count) {
-    if (beg_ == end_ && !eof_ && static_cast<size_t>(Count - done) >= kBlock) {
-      // A large read goes straight to the caller's memory, past the block.
+    if (beg_ == end_ && !eof_ && !ahead_ && static_cast<size_t>(Count - done) >= kBlock) {
+      // A large read goes straight to the caller's memory, past the block (unless blocks
+      // are being read ahead: then the file's position is theirs).
       base_ += static_cast<int64_t>(end_);
       beg_ = end_ = 0;
-      auto n = VEK_READ(VEK_FILENO(file_), static_cast<char*>(Buffer) + done,
-                        static_cast<unsigned>(Count - done));
-      if (n < 0 && errno == EINTR) continue;
+      auto n = ReadOnce(VEK_FILENO(file_), static_cast<char*>(Buffer) + done,
+                        static_cast<size_t>(Count - done));
       if (n < 0) throw Failure("cannot read '" + name_ + "': " + Reason(errno));
       if (n == 0) {
         eof_ = true;
@@ -128,7 +251,7 @@ int32_t Input::Read(void* Buffer, int32_t Count) {
     }
     if (!Fill()) break;
     size_t n = std::min(end_ - beg_, static_cast<size_t>(Count - done));
-    std::memcpy(static_cast<char*>(Buffer) + done, buf_.get() + beg_, n);
+    std::memcpy(static_cast<char*>(Buffer) + done, block_ + beg_, n);
     beg_ += n;
     done += static_cast<int32_t>(n);
   }
@@ -179,10 +302,10 @@ int64_t Input::GetSize() { return size_ >= 0 ? size_ : base_ + static_cast<int64
 const uint8_t* Input::ReadWindow(int64_t& Count) {
   if (!Fill()) {
     Count = 0;
-    return reinterpret_cast<const uint8_t*>(buf_.get());
+    return reinterpret_cast<const uint8_t*>(block_);
   }
   Count = static_cast<int64_t>(end_ - beg_);
-  return reinterpret_cast<const uint8_t*>(buf_.get() + beg_);
+  return reinterpret_cast<const uint8_t*>(block_ + beg_);
 }
 
 void Input::Skip(int64_t Count) { beg_ = std::min(end_, beg_ + static_cast<size_t>(Count)); }

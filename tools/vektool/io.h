@@ -39,6 +39,14 @@ class Progress {
 // reading), which is all a front-to-back reader needs. Every failure raises Failure naming the
 // input ("cannot open 'x': …", "cannot read 'x': …"). A file's progress is shown on a
 // terminal under `label` (nothing when the label is empty).
+//
+// A regular file is read ahead on a second thread, a few blocks deep, so that copying block
+// k+1 out of the file runs while the job works on block k; a read error met ahead is raised
+// when the job reaches the place where it happened. A pipe or terminal is read on the job's
+// own thread, one read at a time: such a read may wait without end, and a job that stops
+// early must not have to wait for it.
+class ReadAhead;
+
 class Input : public vek::platform::TStream {
  public:
   static constexpr size_t kBlock = size_t{1} << 16;
@@ -78,12 +86,18 @@ class Input : public vek::platform::TStream {
 
  private:
   bool Fill();  // reads the next block when the current one is used up; false at the end
+  // One read of up to kBlock bytes into buf_ (or, reading ahead, the next block handed over),
+  // into [0, end_); raises Failure on a read error.
+  void ReadBlock();
 
   std::string name_;
   std::FILE* file_ = nullptr;
   bool own_ = false;
   bool eof_ = false;
+  bool regular_ = false;  // a regular file: read ahead once the first block is asked for
+  std::unique_ptr<ReadAhead> ahead_;
   std::unique_ptr<char[]> buf_;
+  const char* block_ = nullptr;  // the current block: buf_, or one the reader handed over
   size_t beg_ = 0, end_ = 0;  // the unread part of the block
   int64_t base_ = 0;          // input offset of the block's first byte
   int64_t size_ = -1;
