@@ -1,6 +1,7 @@
 #include "tools/vektool/io.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,9 +84,17 @@ class ReadAhead {
   Block Take() {
     std::unique_lock<std::mutex> lock(mu_);
     if (last_) return {nullptr, last_n_, last_err_};
-    ++taken_;
+    const size_t want = ++taken_;
     cv_.notify_all();
-    cv_.wait(lock, [this] { return filled_ >= taken_; });
+    if (filled_ < want) {
+      // A block takes the reader some microseconds; waiting that long awake is cheaper than
+      // being put to sleep and woken for every block.
+      lock.unlock();
+      for (int i = 0; i < kSpins && filled_.load(std::memory_order_acquire) < want; ++i)
+        std::this_thread::yield();
+      lock.lock();
+      cv_.wait(lock, [this, want] { return filled_ >= want; });
+    }
     const Slot& s = slots_[(taken_ - 1) % kSlots];
     if (s.n <= 0) {
       last_ = true;
@@ -97,6 +106,7 @@ class ReadAhead {
 
  private:
   static constexpr size_t kSlots = 3;
+  static constexpr int kSpins = 200;
   struct Slot {
     std::unique_ptr<char[]> buf;
     long n = 0;
@@ -130,8 +140,9 @@ class ReadAhead {
   Slot slots_[kSlots];
   std::mutex mu_;
   std::condition_variable cv_;
-  size_t filled_ = 0;  // blocks read so far
-  size_t taken_ = 0;   // blocks handed to the consumer
+  // Both change under mu_ only; filled_ is also watched without it.
+  std::atomic<size_t> filled_{0};  // blocks read so far
+  size_t taken_ = 0;               // blocks handed to the consumer
   bool stop_ = false;
   bool last_ = false;  // the end or an error has been handed over
   long last_n_ = 0;
