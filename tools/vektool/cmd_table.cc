@@ -76,16 +76,13 @@ std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::stri
   const std::string bytes = vektool::ReadInput(path);
   const std::string name = vektool::IsStdin(path) ? "standard input" : "'" + path + "'";
   auto table = std::make_unique<TStringArray>(1, 1, 1024);
-  bool found = false;  // the reader changes the table only once it has found the block
-  table->OnChange = [&found](vek::platform::TObject*) { found = true; };
   Dstruct::XMLMemorySource src(bytes);
-  bool complete = false;
+  bool found = false, complete = false;
   try {
-    complete = table->ReadXMLBlock(src, id);
+    complete = table->ReadXMLBlock(src, id, found);
   } catch (const Dstruct::EVEKDStructError& e) {
     throw vektool::Failure(name + ": " + e.what());
   }
-  table->OnChange = nullptr;
   const std::string which = id.empty() ? "table block" : "table block with id '" + id + "'";
   if (!found) throw vektool::Failure(name + " holds no " + which, vektool::kNothingFound);
   if (!complete) throw vektool::Failure(name + ": the " + which + " is cut off before "

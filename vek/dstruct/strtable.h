@@ -169,6 +169,11 @@ class TStringArray : public TObject {
   std::string XMLBlock(bool WriteHeader, const std::string& DataID) const;
   // ReadFromOpenXMLFile on any byte source; the source is left behind the last byte read.
   bool ReadXMLBlock(XMLSource& Src, const std::string& DataID);
+  // The same, also telling whether a block with that id was found at all: false with
+  // BlockFound set is a block cut off before its closing line, false without it no such
+  // block (the table then is unchanged). Saves a caller an OnChange handler, which would
+  // take the reader off its fast path, only to tell the two apart.
+  bool ReadXMLBlock(XMLSource& Src, const std::string& DataID, bool& BlockFound);
 
   // Inspection of the storage layout.
   uint32_t CellHandle(int32_t Col, int32_t Row) const;

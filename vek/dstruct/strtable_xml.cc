@@ -358,6 +358,11 @@ void TStringArray::CheckXMLSize(int64_t cols, int64_t rows) const {
 }
 
 bool TStringArray::ReadXMLBlock(XMLSource& Src, const std::string& DataID) {
+  bool found = false;
+  return ReadXMLBlock(Src, DataID, found);
+}
+
+bool TStringArray::ReadXMLBlock(XMLSource& Src, const std::string& DataID, bool& BlockFound) {
   std::string id = DataID;
   LowerInPlace(id);
   std::string line;
@@ -370,6 +375,7 @@ bool TStringArray::ReadXMLBlock(XMLSource& Src, const std::string& DataID) {
       break;
     }
   }
+  BlockFound = found;
   if (!found) return false;
 
   UnSort();

@@ -181,6 +181,28 @@ TEST(TStringArrayXML, SeveralBlocksInOneFile) {
   EXPECT_EQ(t2.GetString(2, 2), "from b");
 }
 
+// The three-way form tells a missing block from one cut off before its closing line, with
+// the same result and table as the two-way form.
+TEST(TStringArrayXML, TellsAMissingBlockFromACutOffOne) {
+  TStringArray a(1, 1, 1);
+  a.SetString(1, 1, "x");
+  const std::string whole = a.XMLBlock(true, "a");
+  const std::string cut = whole.substr(0, whole.find("</strarray>"));
+  const struct { std::string bytes, id; bool result, found; } cases[] = {
+      {whole, "a", true, true}, {whole, "", true, true}, {whole, "b", false, false},
+      {cut, "a", false, true},  {"", "a", false, false},
+  };
+  for (const auto& c : cases) {
+    TStringArray t(1, 1, 1), plain(1, 1, 1);
+    Dstruct::XMLMemorySource src(c.bytes);
+    bool found = !c.found;
+    EXPECT_EQ(t.ReadXMLBlock(src, c.id, found), c.result) << c.id;
+    EXPECT_EQ(found, c.found) << c.id;
+    EXPECT_EQ(ReadBytes(plain, c.bytes, c.id), c.result) << c.id;
+    EXPECT_EQ(Cells(t), Cells(plain)) << c.id;
+  }
+}
+
 TEST(TStringArrayXML, ReadsWhatTheFormatAllowsAndNoMore) {
   const std::string start = "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"x\">\n";
   const struct {
