@@ -13,24 +13,13 @@ namespace {
 
 constexpr int32_t kBlock = 1 << 16;
 
-// Feeds a piece of encoded data to the decoder and writes each block it completes: through
-// the decoder's block form where it has one, else byte by byte (the same output either way).
-template <class Rle>
-void DecodePiece(Rle& rle, const uint8_t* p, size_t n, std::vector<uint8_t>& block,
-                 vektool::Output& out) {
-  auto drain = [&] {
-    while (rle.PendingBytes() >= rle.BufLeng()) {
-      rle.GetResult(block.data());
-      out.Add(block.data(), block.size());
-    }
-  };
-  if constexpr (requires(Rle& r, const uint8_t* q, int32_t k) { r.Decode(q, k); }) {
-    rle.Decode(p, static_cast<int32_t>(n));
-    drain();
-  } else {
-    for (size_t i = 0; i < n; ++i) {
-      if (rle.Decode(p[i])) drain();
-    }
+// Feeds a piece of encoded data to the decoder's block form and writes each block it completes.
+void DecodePiece(Dstruct::TRLEncoder& rle, const uint8_t* p, size_t n,
+                 std::vector<uint8_t>& block, vektool::Output& out) {
+  rle.Decode(p, static_cast<int32_t>(n));
+  while (rle.PendingBytes() >= rle.BufLeng()) {
+    rle.GetResult(block.data());
+    out.Add(block.data(), block.size());
   }
 }
 
