@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <condition_variable>
 #include <filesystem>
@@ -152,9 +153,22 @@ class ReadAhead {
 
 bool IsStdin(const std::string& path) { return path.empty() || path == "-"; }
 
+size_t BlockSize() {
+  static const size_t size = [] {
+    constexpr size_t kDefault = size_t{1} << 16, kMost = size_t{1} << 24;
+    const char* text = std::getenv("VEKTOOL_BLOCK_SIZE");
+    if (text == nullptr || *text == '\0') return kDefault;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    if (*end != '\0' || n == 0 || n > kMost) return kDefault;
+    return static_cast<size_t>(n);
+  }();
+  return size;
+}
+
 Input::Input(const std::string& path, const std::string& label)
     : name_(IsStdin(path) ? "standard input" : path),
-      buf_(new char[kBlock]),
+      buf_(new char[block_size_]),
       block_(buf_.get()),
       bar_(IsStdin(path) ? std::string() : label) {
   BinaryStdio();
@@ -195,7 +209,7 @@ bool Input::Fill() {
 void Input::ReadBlock() {
   if (regular_ && !ahead_) {
     try {
-      ahead_ = std::make_unique<ReadAhead>(VEK_FILENO(file_), kBlock);
+      ahead_ = std::make_unique<ReadAhead>(VEK_FILENO(file_), block_size_);
     } catch (const std::system_error&) {  // no thread to be had: read on this one
       regular_ = false;
     }
@@ -211,7 +225,7 @@ void Input::ReadBlock() {
     // One read: a pipe hands over what it has at once, so that a line that arrives is seen
     // (and, in grep, written) without waiting for a whole block.
     block_ = buf_.get();
-    n = ReadOnce(VEK_FILENO(file_), buf_.get(), kBlock);
+    n = ReadOnce(VEK_FILENO(file_), buf_.get(), block_size_);
     if (n < 0) err = errno;
   }
   if (n < 0 || block_ == nullptr) {
@@ -244,7 +258,7 @@ std::string Input::ReadAll() {
 int32_t Input::Read(void* Buffer, int32_t Count) {
   int32_t done = 0;
   while (done < Count) {
-    if (beg_ == end_ && !eof_ && !ahead_ && static_cast<size_t>(Count - done) >= kBlock) {
+    if (beg_ == end_ && !eof_ && !ahead_ && static_cast<size_t>(Count - done) >= block_size_) {
       // A large read goes straight to the caller's memory, past the block (unless blocks
       // are being read ahead: then the file's position is theirs).
       base_ += static_cast<int64_t>(end_);

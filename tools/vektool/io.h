@@ -17,6 +17,11 @@ namespace vektool {
 // Whether `path` names standard input ("" or "-").
 bool IsStdin(const std::string& path);
 
+// The size of the blocks the jobs read: 64 KiB, or the number of bytes the environment
+// variable VEKTOOL_BLOCK_SIZE gives (1 to 16 MiB; for tests that every streaming job gives the
+// same bytes whatever the block size).
+size_t BlockSize();
+
 // A progress bar on standard error, drawn only when it is a terminal: "label [####    ]  42%".
 class Progress {
  public:
@@ -33,7 +38,7 @@ class Progress {
   bool active_;
 };
 
-// An input file, or standard input, read front to back in blocks of kBlock bytes. As a
+// An input file, or standard input, read front to back in blocks of BlockSize() bytes. As a
 // stream it offers read windows of its block, so the library's scanners take the bytes
 // straight from it; Seek moves within the current block only (backwards, or forwards by
 // reading), which is all a front-to-back reader needs. Every failure raises Failure naming the
@@ -49,8 +54,6 @@ class ReadAhead;
 
 class Input : public vek::platform::TStream {
  public:
-  static constexpr size_t kBlock = size_t{1} << 16;
-
   explicit Input(const std::string& path, const std::string& label = {});
   ~Input() override;
   Input(const Input&) = delete;
@@ -59,7 +62,7 @@ class Input : public vek::platform::TStream {
   // "standard input", or the path as given.
   const std::string& Name() const { return name_; }
 
-  // The next piece of the input (up to kBlock bytes, never empty) in `data`; false at the end.
+  // The next piece of the input (up to BlockSize() bytes, never empty) in `data`; false at the end.
   // The piece stays valid until the next call.
   bool Next(std::string_view& data);
 
@@ -86,11 +89,12 @@ class Input : public vek::platform::TStream {
 
  private:
   bool Fill();  // reads the next block when the current one is used up; false at the end
-  // One read of up to kBlock bytes into buf_ (or, reading ahead, the next block handed over),
+  // One read of up to block_size_ bytes into buf_ (or, reading ahead, the next block handed over),
   // into [0, end_); raises Failure on a read error.
   void ReadBlock();
 
   std::string name_;
+  const size_t block_size_ = BlockSize();
   std::FILE* file_ = nullptr;
   bool own_ = false;
   bool eof_ = false;

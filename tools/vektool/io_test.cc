@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/vektool/io.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -17,14 +16,15 @@ using vek::testing::RunVektool;
 // Some blocks more than the reader keeps in hand, lines of every length up to 99 bytes, one
 // line that holds the only "needle", cut by a block boundary.
 std::string ManyBlocks() {
+  constexpr size_t kBlock = size_t{1} << 16;  // the tool's default block
   std::string text;
   uint32_t x = 12345;
-  while (text.size() < 11 * vektool::Input::kBlock + 777) {
+  while (text.size() < 11 * kBlock + 777) {
     x = x * 1103515245u + 12345u;
     text.append((x >> 16) % 100, static_cast<char>('a' + (x >> 8) % 20));
     text += '\n';
   }
-  text.replace(7 * vektool::Input::kBlock - 4, 7, "\nneedle");
+  text.replace(7 * kBlock - 4, 7, "\nneedle");
   return text;
 }
 
