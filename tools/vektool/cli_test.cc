@@ -99,4 +99,53 @@ TEST(VektoolCli, ArgumentsThatAreNoOptionsArePositionals) {
   EXPECT_EQ(RunVektool({"grep", "lines"}, "two lines\n").out, "two lines\n");
 }
 
+// One rule for every job: "--" ends the options, a negative number is an argument, and any
+// other word that starts with '-' before "--" is an unknown option.
+TEST(VektoolCli, DoubleDashEndsTheOptionsOfEveryJob) {
+  TempDir dir;
+  const std::string dash = dir.Write("-dash.txt", "abc\n");
+  const std::string plain = dir.Write("plain.txt", "abc\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out;  // a prefix of standard output
+  } cases[] = {
+      {{"strff", "--", "-3.5", "8", "2"}, 0, "   -3.50"},
+      {{"strff", "-3.5", "8", "2"}, 0, "   -3.50"},
+      {{"crc32", "--", plain}, 0, "4788814E"},
+      {{"crc32", "--", dash}, 0, "4788814E"},
+      {{"lines", "--", plain}, 0, "1"},
+      {{"grep", "-c", "--", "-x"}, 1, "0"},
+      {{"grep", "--", "-c", plain}, 1, ""},
+      {{"a85", "encode", "--standard", "--", dash}, 0, "@:E^R"},
+      {{"crc32", "--", "-"}, 0, "00000000"},
+      {{"color", "rgb2hsi", "--", "1", "2", "3"}, 0, "210 "},
+      {{"mark", "24", "-2", "5", "--size", "9", "7", "-o", dir.File("m.bmp")}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    auto r = RunVektool(c.args, "");
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0] << " " << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.args[0] << ": " << r.out;
+  }
+}
+
+TEST(VektoolCli, EveryJobRefusesAnUnknownOption) {
+  auto top = RunVektool({"--help"});
+  std::vector<std::string> jobs;
+  for (size_t at = top.out.find("\nJobs:\n"), end; at != std::string::npos; at = end) {
+    end = top.out.find('\n', at + 1);
+    if (end == std::string::npos || top.out.compare(end + 1, 2, "  ") != 0) break;
+    jobs.push_back(top.out.substr(end + 3, top.out.find(' ', end + 3) - end - 3));
+  }
+  ASSERT_GT(jobs.size(), 40u);
+  for (const std::string& job : jobs) {
+    for (const std::string word : {"--no-such-option", "-dash.txt"}) {
+      auto r = RunVektool({job, word});
+      EXPECT_EQ(r.exit_code, 2) << job << " " << word;
+      EXPECT_EQ(r.out, "") << job;
+      EXPECT_EQ(r.err.rfind("vektool " + job + ": unknown option '", 0), 0u) << r.err;
+    }
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/vektool/cmdline.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 
@@ -120,16 +121,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<CLI::App> app = vektool::MakeApp(*job);
   vektool::g_app = app.get();
   args.erase(args.begin());
-  // A job that takes only positionals takes every argument as one, "-inf" and "-x" too.
-  const bool asks_help = std::find_if(args.begin(), args.end(), [](const std::string& a) {
-                           return a == "--help" || a == "-h";
-                         }) != args.end();
-  if (!asks_help && app->get_subcommands({}).empty() &&
-      app->get_options([](const CLI::Option* o) {
-        return o->nonpositional() && o->get_name() != "--help";
-      }).empty() &&
-      !args.empty())
-    args.insert(args.begin(), "--");
+  try {
+    args = vektool::ArrangeArguments(*app, args);
+  } catch (const vektool::Failure& f) {
+    Err("vektool " + vektool::JobPath(*app) + ": " + f.what());
+    return f.code();
+  }
   std::reverse(args.begin(), args.end());  // the order CLI11 takes them in
   try {
     app->parse(args);
@@ -145,6 +142,12 @@ int main(int argc, char** argv) {
     return vektool::kOk;
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {  // named as the user gave them, without the "--"
+      std::string extra;
+      for (const std::string& w : app->remaining(true))
+        if (w != "--") extra += (extra.empty() ? "'" : " '") + w + "'";
+      what = "too many arguments: " + extra;
+    }
     if (what == "A subcommand is required") {
       std::string names;
       for (const CLI::App* sub : app->get_subcommands({})) names += " " + sub->get_name();
