@@ -75,10 +75,4 @@ if(NOT CMAKE_CROSSCOMPILING)
         -P ${PROJECT_SOURCE_DIR}/cmake/consumer/run.cmake)
     set_tests_properties(packaging.consumer_${mode} PROPERTIES TIMEOUT 600)
   endforeach()
-  # The manual page generator, on the help texts of a stand-in for the tool.
-  if(NOT WIN32)
-    add_test(NAME packaging.man_page_from_help
-      COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-        -DWORK=${PROJECT_BINARY_DIR}/man-test -P ${PROJECT_SOURCE_DIR}/cmake/manpage/check.cmake)
-  endif()
 endif()

@@ -8,69 +8,17 @@
 #include "tools/vektool/cmdline.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
+#include "tools/vektool/manpage.h"
 
 namespace vektool {
 
-#define VEKTOOL_DECLARE_SETUP(id, name) void Setup_##id(CLI::App& app);
-#define VEKTOOL_JOBS(X)                                                                       \
-  X(info, "info") X(demo, "demo") X(extract, "extract") X(cpu, "cpu") X(table, "table")        \
-  X(html, "html") X(uu, "uu") X(scramble, "scramble") X(descramble, "descramble")              \
-  X(strff, "strff") X(formatdata, "formatdata") X(timestring, "timestring")                    \
-  X(booltostr, "booltostr") X(oem2ansi, "oem2ansi") X(ansi2oem, "ansi2oem") X(lines, "lines")  \
-  X(xmltag, "xmltag") X(marks, "marks") X(frames, "frames") X(icons, "icons")                  \
-  X(print_marks, "print-marks") X(mark, "mark") X(frame, "frame") X(rect, "rect")              \
-  X(color, "color") X(compile, "compile") X(grep, "grep") X(replace, "replace")                \
-  X(crc16, "crc16") X(crc32, "crc32") X(a85, "a85") X(rle, "rle") X(perm, "perm")              \
-  X(comb, "comb") X(copy, "copy") X(copytree, "copytree") X(deltree, "deltree")                \
-  X(delete, "delete") X(trash, "trash") X(ls, "ls") X(find, "find") X(size, "size")            \
-  X(drive, "drive") X(env, "env") X(password, "password") X(ascheader, "ascheader")            \
-  X(savedialog, "savedialog")
-VEKTOOL_JOBS(VEKTOOL_DECLARE_SETUP)
-
 namespace {
-
-struct Job {
-  const char* name;
-  SetupFn setup;
-};
-
-// The jobs, in the order --help lists them.
-#define VEKTOOL_JOB_ENTRY(id, name) {name, Setup_##id},
-const Job kJobs[] = {VEKTOOL_JOBS(VEKTOOL_JOB_ENTRY)};
 
 int g_exit_code = kOk;
 const CLI::App* g_app = nullptr;  // the job being run
 
-// An App for one job, named as a user calls it, with every non-option argument a positional
-// on every host (no "/option" forms).
-std::unique_ptr<CLI::App> MakeApp(const Job& job) {
-  auto app = std::make_unique<CLI::App>("", std::string("vektool ") + job.name);
-  app->allow_windows_style_options(false);
-  job.setup(*app);
-  return app;
-}
-
 void Err(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
-
-std::string TopHelp() {
-  std::string out = "vektool: string, stream, file, checksum, colour and processor jobs of "
-                    "vekbase\n\nUsage: vektool JOB [ARGUMENTS]\n       vektool JOB --help\n"
-                    "       vektool --version\n\nJobs:\n";
-  for (const Job& job : kJobs) {
-    std::string name = job.name;
-    name.resize(std::max<size_t>(name.size() + 1, 13), ' ');
-    // The description's first sentence ("FILE..." does not end one).
-    const std::string about = MakeApp(job)->get_description();
-    size_t end = about.find('\n');
-    for (size_t dot = about.find(". "); dot < end; dot = about.find(". ", dot + 1))
-      if (dot == 0 || about[dot - 1] != '.') end = dot;
-    out += "  " + name + about.substr(0, end) + "\n";
-  }
-  out += "\nA FILE argument of - (or none, where FILE is optional) is standard input.\n"
-         "Exit status: 0 done, 1 nothing found (grep, replace, ...), 2 a usage or input "
-         "error, named on standard error as \"vektool JOB: ...\".\n";
-  return out;
-}
 
 // The job's name and the sub-job that ran, for messages ("a85 decode").
 std::string JobPath(const CLI::App& app) {
@@ -107,13 +55,15 @@ int main(int argc, char** argv) {
     vektool::WriteOut(vektool::TopHelp());
     return vektool::kOk;
   }
+  if (args[0] == "--manpage") {  // for the build, which installs the page
+    vektool::WriteOut(vektool::ManPage(VEKTOOL_VERSION));
+    return vektool::kOk;
+  }
   if (args[0] == "--version") {
     vektool::WriteOut(std::string("vektool ") + VEKTOOL_VERSION + "\n");
     return vektool::kOk;
   }
-  const vektool::Job* job = nullptr;
-  for (const vektool::Job& j : vektool::kJobs)
-    if (args[0] == j.name) job = &j;
+  const vektool::Job* job = vektool::FindJob(args[0]);
   if (job == nullptr) {
     Err("vektool: unknown job '" + args[0] + "' — vektool --help lists the jobs");
     return vektool::kUsage;
