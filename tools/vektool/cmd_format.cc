@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/numconv.h"
@@ -13,32 +14,6 @@
 namespace {
 
 using vek::platform::Extended;
-
-// A number, or nan, inf, -inf (+inf, infinity) in any case, as printf takes them.
-Extended Float(const std::string& what, const std::string& text) {
-  std::string word = vek::platform::LowerCase(text);
-  const bool minus = !word.empty() && word[0] == '-';
-  if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
-  if (word == "nan") return std::numeric_limits<Extended>::quiet_NaN();
-  if (word == "inf" || word == "infinity")
-    return minus ? -std::numeric_limits<Extended>::infinity()
-                 : std::numeric_limits<Extended>::infinity();
-  Extended v;
-  if (!vek::platform::TryStrToFloat(text, v)) {
-    throw vektool::Failure(what + ": '" + text + "' is not a number");
-  }
-  return v;
-}
-
-int32_t Int(const std::string& what, const std::string& text, int32_t lo = INT32_MIN,
-            int32_t hi = INT32_MAX) {
-  int32_t v;
-  if (!vek::platform::TryStrToInt(text, v) || v < lo || v > hi) {
-    throw vektool::Failure(what + ": '" + text + "' is not an integer from " +
-                           std::to_string(lo) + " to " + std::to_string(hi));
-  }
-  return v;
-}
 
 // A subcommand with positional arguments taken as text (so that negative numbers are
 // arguments, not options) and converted by `run`.
@@ -59,29 +34,29 @@ VEKTOOL_COMMAND(strff) {
   AddJob(app, "strff", "Format a number in a field (negative WIDTH pads with zeros; DECIMALS "
                        "-2 compact scientific, other negative values scientific)",
          {"VALUE", "WIDTH", "DECIMALS"}, [](const std::vector<std::string>& a) {
-           return Stringl::strff(Float("VALUE", a[0]), Int("WIDTH", a[1]), Int("DECIMALS", a[2]));
+           return Stringl::strff(vektool::ReadNumber("VALUE", a[0]), vektool::ReadInteger("WIDTH", a[1]), vektool::ReadInteger("DECIMALS", a[2]));
          });
 }
 
 VEKTOOL_COMMAND(formatdata) {
   AddJob(app, "formatdata", "Format a number fixed or, out of range, scientifically",
          {"VALUE", "WIDTH", "DECIMALS"}, [](const std::vector<std::string>& a) {
-           return Stringl::FormatData(static_cast<double>(Float("VALUE", a[0])),
-                                      Int("WIDTH", a[1]), Int("DECIMALS", a[2]));
+           return Stringl::FormatData(static_cast<double>(vektool::ReadNumber("VALUE", a[0])),
+                                      vektool::ReadInteger("WIDTH", a[1]), vektool::ReadInteger("DECIMALS", a[2]));
          });
 }
 
 VEKTOOL_COMMAND(timestring) {
   AddJob(app, "timestring", "Write a duration in seconds as clock text in STYLE 0-5",
          {"SECONDS", "STYLE"}, [](const std::vector<std::string>& a) {
-           return Stringl::TimeString(static_cast<double>(Float("SECONDS", a[0])),
-                                      static_cast<uint8_t>(Int("STYLE", a[1], 0, 255)));
+           return Stringl::TimeString(static_cast<double>(vektool::ReadNumber("SECONDS", a[0])),
+                                      static_cast<uint8_t>(vektool::ReadInteger("STYLE", a[1], 0, 255)));
          });
 }
 
 VEKTOOL_COMMAND(booltostr) {
   AddJob(app, "booltostr", "Spell a Boolean (0 or 1) in FORM 0-5",
          {"FLAG", "FORM"}, [](const std::vector<std::string>& a) {
-           return Stringl::BoolToStr(Int("FLAG", a[0], 0, 1) != 0, Int("FORM", a[1]));
+           return Stringl::BoolToStr(vektool::ReadInteger("FLAG", a[0], 0, 1) != 0, vektool::ReadInteger("FORM", a[1]));
          });
 }

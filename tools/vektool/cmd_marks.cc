@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vektool/colorarg.h"
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/package/palette.h"
@@ -16,8 +16,6 @@
 #include "vek/vekbase/marks.h"
 
 namespace {
-
-using vektool::ParseColorArg;
 
 using namespace vek::platform;
 
@@ -202,7 +200,7 @@ VEKTOOL_COMMAND(mark) {
   cmd->add_option("--pen", a->pen, "pen colour (decimal, 0x hexadecimal or a name like clRed)");
   cmd->add_option("--brush", a->brush, "brush colour");
   cmd->callback([a] {
-    TColor pen = ParseColorArg(a->pen, "pen"), brush = ParseColorArg(a->brush, "brush");
+    TColor pen = vektool::ReadColor("pen", a->pen), brush = vektool::ReadColor("brush", a->brush);
     auto bmp = WhiteBitmap(a->size);
     TCanvas& c = *bmp->Canvas();
     c.Pen().SetColor(pen);

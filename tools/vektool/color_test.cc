@@ -65,8 +65,17 @@ TEST(VektoolColor, BadInputExitsTwoNamingIt) {
     EXPECT_EQ(r.exit_code, 2) << args.back();
     EXPECT_FALSE(r.err.empty());
   }
-  auto r = RunVektool({"color", "invert", "0xZZ"});
-  EXPECT_NE(r.err.find("\"0xZZ\""), std::string::npos);
+  // Numbers and colours are refused in the same words by every job that reads them.
+  const std::pair<std::vector<std::string>, std::string> named[] = {
+      {{"color", "invert", "0xZZ"}, "vektool color invert: C: '0xZZ' is not a colour"},
+      {{"color", "cmy2rgb", "0.5", "x", "0"}, "vektool color cmy2rgb: M: 'x' is not a number"},
+      {{"color", "rgb2cmy", "256", "0", "0"},
+       "vektool color rgb2cmy: R: '256' is not an integer from 0 to 255"},
+      {{"mark", "1", "2", "3", "--pen", "zz", "-o", "x.png"}, "vektool mark: pen: 'zz' is not a colour"},
+      {{"strff", "1", "x", "2"}, "vektool strff: WIDTH: 'x' is not an integer"},
+  };
+  for (const auto& [args, message] : named)
+    EXPECT_EQ(RunVektool(args).err.rfind(message, 0), 0u) << message;
 }
 
 }  // namespace
