@@ -54,8 +54,23 @@ CLI::Option* AddInputFile(CLI::App& job, std::string& file, const std::string& w
   return job.add_option("FILE", file, what + " (standard input when absent or -)");
 }
 
-CLI::Option* AddInputFiles(CLI::App& job, std::vector<std::string>& files, const std::string& what) {
-  return job.add_option("FILE", files, what + " (standard input when none, or for -)");
+CLI::Option* AddInputFiles(CLI::App& job, std::vector<std::string>& files, const std::string& more) {
+  return job.add_option("FILE", files, "input files (standard input when none, or for -)" + more);
+}
+
+bool ForEachInput(const std::vector<std::string>& files,
+                  const std::function<bool(const std::string& name)>& fn) {
+  static const std::vector<std::string> kStandardInput{"-"};
+  bool all = true;
+  for (const std::string& name : files.empty() ? kStandardInput : files) {
+    try {
+      if (!fn(name)) break;
+    } catch (const Failure& f) {
+      ReportError(f.what());
+      all = false;
+    }
+  }
+  return all;
 }
 
 }  // namespace vektool

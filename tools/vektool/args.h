@@ -5,6 +5,7 @@
 #define VEKTOOL_ARGS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,17 @@ vek::platform::TColor ReadColor(const std::string& name, const std::string& text
 // or "-".
 CLI::Option* AddInputFile(CLI::App& job, std::string& file, const std::string& what = "input file");
 
-// FILE...: the inputs of a job that reads several, standard input when there are none.
+// FILE...: the inputs of a job that reads several, standard input when there are none; `more`
+// is said of them after that.
 CLI::Option* AddInputFiles(CLI::App& job, std::vector<std::string>& files,
-                           const std::string& what = "input files");
+                           const std::string& more = "");
+
+// Runs fn(name) on each input of a job that reads several, in order (standard input, "-", when
+// `files` is empty), until fn returns false. An input that cannot be read (fn raises Failure)
+// is named on standard error and the others still go through. Returns whether every input
+// that was tried went through.
+bool ForEachInput(const std::vector<std::string>& files,
+                  const std::function<bool(const std::string& name)>& fn);
 
 }  // namespace vektool
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/crc.h"
@@ -18,28 +19,20 @@ std::string Hex(uint32_t v, int digits) {
   return buf;
 }
 
-// Runs `crc_of` (the finished CRC of one input) over every input and prints the lines; an
-// input that cannot be read is named on standard error and the others still go through.
+// Prints the CRC that `crc_of` gives of every input; an input that cannot be read is named on
+// standard error and the others still go through.
 template <class CrcOf>
 void EachInput(const std::vector<std::string>& files, const char* label, int digits,
                CrcOf crc_of) {
-  const std::vector<std::string> inputs = files.empty() ? std::vector<std::string>{"-"} : files;
-  bool failed = false;
-  for (const std::string& name : inputs) {
-    try {
-      vektool::Input in(name, label);
-      std::string line = Hex(crc_of(in), digits);
-      if (inputs.size() > 1) line += "  " + name;
-      vektool::WriteOut(line + "\n");
-    } catch (const vektool::Failure& f) {
-      vektool::ReportError(f.what());
-      failed = true;
-    }
-  }
-  if (failed) vektool::SetExitCode(vektool::kUsage);
+  const bool all = vektool::ForEachInput(files, [&](const std::string& name) {
+    vektool::Input in(name, label);
+    std::string line = Hex(crc_of(in), digits);
+    if (files.size() > 1) line += "  " + name;
+    vektool::WriteOut(line + "\n");
+    return true;
+  });
+  if (!all) vektool::SetExitCode(vektool::kUsage);
 }
-
-const char* const kFiles = "input files (standard input when none, or for -)";
 
 }  // namespace
 
@@ -49,7 +42,7 @@ VEKTOOL_COMMAND(crc16) {
   auto files = std::make_shared<std::vector<std::string>>();
   auto ccitt = std::make_shared<bool>(false);
   cmd->add_flag("--ccitt", *ccitt, "start from 0xFFFF (CRC-16/CCITT-FALSE) instead of 0");
-  cmd->add_option("FILE", *files, kFiles);
+  vektool::AddInputFiles(*cmd, *files);
   cmd->callback([files, ccitt] {
     EachInput(*files, "crc16", 4, [&](vektool::Input& in) -> uint32_t {
       uint16_t crc = *ccitt ? 0xFFFF : 0;
@@ -63,7 +56,7 @@ VEKTOOL_COMMAND(crc32) {
   auto* cmd = vektool::Describe(app, "crc32", "CRC-32 (IEEE 802.3) of FILE... or standard "
                                               "input, 8 hexadecimal digits");
   auto files = std::make_shared<std::vector<std::string>>();
-  cmd->add_option("FILE", *files, kFiles);
+  vektool::AddInputFiles(*cmd, *files);
   cmd->callback([files] {
     EachInput(*files, "crc32", 8, [](vektool::Input& in) -> uint32_t {
       uint32_t crc = 0xFFFFFFFFu;

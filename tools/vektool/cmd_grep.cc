@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "tools/vektool/help.h"
@@ -208,21 +209,11 @@ VEKTOOL_COMMAND(grep) {
   cmd->add_flag("--positions", o->positions,
                 "print LINE:START-END of the first match instead of the line");
   cmd->add_option("PATTERN", o->pattern, "the regular expression")->required();
-  cmd->add_option("FILE", o->files, "input files (standard input when none, or for -); with "
-                                    "more than one each line starts with NAME:");
+  vektool::AddInputFiles(*cmd, o->files, "; with more than one each line starts with NAME:");
   cmd->callback([o] {
     Grep grep(*o);
-    const std::vector<std::string> inputs = o->files.empty() ? std::vector<std::string>{"-"}
-                                                             : o->files;
-    bool failed = false;
-    for (const std::string& path : inputs) {
-      try {
-        if (!grep.Run(path)) break;
-      } catch (const vektool::Failure& f) {
-        vektool::ReportError(f.what());
-        failed = true;
-      }
-    }
+    const bool failed =
+        !vektool::ForEachInput(o->files, [&grep](const std::string& path) { return grep.Run(path); });
     vektool::SetExitCode(o->quiet && grep.Any() ? vektool::kOk
                          : failed              ? vektool::kUsage
                          : grep.Any()          ? vektool::kOk
