@@ -343,17 +343,25 @@ std::vector<std::string> FilesOfMask(const std::string& Mask) {
 
 }  // namespace
 
-int32_t DeleteFiles(const std::string& Mask) {
+int32_t DeleteFiles(const std::string& Mask, std::vector<TFileFailure>* Failures) {
+  if (Failures != nullptr) Failures->clear();
   int32_t n = 0;
-  for (const std::string& f : FilesOfMask(Mask))
+  for (const std::string& f : FilesOfMask(Mask)) {
     if (p::DeleteFile(f)) ++n;
+    else if (Failures != nullptr) Failures->push_back({f, p::LastOSError()});
+  }
   return n;
 }
 
-int32_t MoveToRecycleBin(const std::string& Mask) {
+int32_t MoveToRecycleBin(const std::string& Mask, std::vector<TFileFailure>* Failures) {
+  if (Failures != nullptr) Failures->clear();
   int32_t n = 0;
-  for (const std::string& f : FilesOfMask(Mask))
-    if (p::FileGetAttr(f) != -1 && p::MoveToTrash(p::ExpandFileName(f)) == 0) ++n;
+  for (const std::string& f : FilesOfMask(Mask)) {
+    if (p::FileGetAttr(f) == -1) continue;
+    int32_t code = p::MoveToTrash(p::ExpandFileName(f));
+    if (code == 0) ++n;
+    else if (Failures != nullptr) Failures->push_back({f, code});
+  }
   return n;
 }
 

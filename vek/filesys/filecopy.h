@@ -98,12 +98,19 @@ void CopyFileTree(const std::string& SourceDir, const std::string& DestDir, bool
 // deleted as links; nothing outside the tree is touched.
 std::string DelDirTree(const std::string& DirName);
 
+// A file that DeleteFiles or MoveToRecycleBin could not handle, with the system's error code.
+struct TFileFailure {
+  std::string Name;
+  int32_t Error = 0;
+};
+
 // Deletes the files matching Mask (not directories, not names beginning with "."); returns
-// how many were deleted.
-int32_t DeleteFiles(const std::string& Mask);
+// how many were deleted. With Failures, the list (cleared first) gets each file that could
+// not be deleted and why.
+int32_t DeleteFiles(const std::string& Mask, std::vector<TFileFailure>* Failures = nullptr);
 // Moves the files matching Mask (as DeleteFiles chooses them) to the recycle bin; returns how
-// many were moved.
-int32_t MoveToRecycleBin(const std::string& Mask);
+// many were moved. Failures as for DeleteFiles.
+int32_t MoveToRecycleBin(const std::string& Mask, std::vector<TFileFailure>* Failures = nullptr);
 
 // Renames every entry matching Mask to its name in upper (ToUpper) or lower case and does the
 // same in matching subdirectories. A failed rename raises EInOutError.
