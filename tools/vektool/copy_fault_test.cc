@@ -38,8 +38,10 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-#ifndef _WIN32
 TEST(VektoolCopyFault, ADeviceThatIsAlwaysFull) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device that is always full, and Wine makes no links to one";
+#endif
   TempDir t;
   MakeSources(t);
   auto c = RunVektool({"copy", t.File("big.bin"), "/dev/full"});
@@ -59,6 +61,9 @@ TEST(VektoolCopyFault, ADeviceThatIsAlwaysFull) {
 }
 
 TEST(VektoolCopyFault, ASmallFileSystemThatFillsUp) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a small file system is mounted with the POSIX host's namespaces";
+#endif
   // Everything runs inside the namespace that holds the mount, and reports what it saw.
   const char* script = R"sh(
 V=$1 W=$2 M=$3
@@ -95,6 +100,5 @@ cd "$M" && find . | sort | tr '\n' ' '
         "vektool copytree: cannot write '" + m + "/tree/big.bin': No space left on device"})
     EXPECT_TRUE(Has(r.err, line)) << line << "\n" << r.err;
 }
-#endif
 
 }  // namespace
