@@ -58,6 +58,14 @@ std::string CopyError(int32_t code, int32_t error, const std::string& src,
   return what + ": " + CopyReason(error);
 }
 
+// The failure of a job given a directory that is not one: the system's reason.
+Failure NoDirectory(const std::string& dir) {
+  int32_t attr = vek::platform::FileGetAttr(dir);
+  int32_t error = vek::platform::LastOSError();
+  return Failure("no directory '" + dir + "': " +
+                 (attr == -1 ? vek::platform::OSErrorText(error) : "Not a directory"));
+}
+
 const char* DriveTypeName(int32_t t) {
   static const char* const kNames[] = {"unknown", "no root directory", "removable", "fixed",
                                        "remote",  "CD-ROM",            "RAM disk"};
@@ -104,7 +112,7 @@ VEKTOOL_COMMAND(copytree) {
   cmd->add_option("DST", a->second, "destination directory (created)")->required();
   cmd->add_flag("-a,--attributes", *attrs, "copy the attributes too (never read-only)");
   cmd->callback([a, attrs] {
-    if (!Filesys::DirExists(a->first)) throw Failure("no directory '" + a->first + "'");
+    if (!Filesys::DirExists(a->first)) throw NoDirectory(a->first);
     vek::platform::TStringList files;
     Filesys::ScanFilesToStrList(vek::platform::IncludeTrailingPathDelimiter(a->first) + "*", true,
                                 &files);
@@ -141,7 +149,7 @@ VEKTOOL_COMMAND(deltree) {
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "directory to delete")->required();
   cmd->callback([dir] {
-    if (!Filesys::DirExists(*dir)) throw Failure("no directory '" + *dir + "'");
+    if (!Filesys::DirExists(*dir)) throw NoDirectory(*dir);
     std::string stopped = Filesys::DelDirTree(*dir);
     int32_t error = vek::platform::LastOSError();
     if (stopped.empty()) return;

@@ -13,6 +13,7 @@
 
 namespace {
 
+using vek::testing::RunProgram;
 using vek::testing::RunVektool;
 using vek::testing::Slashes;
 using vek::testing::TempDir;
@@ -133,6 +134,31 @@ TEST(VektoolFiles, CopytreeDeltreeLsFind) {
   auto none = RunVektool({"deltree", t.File("nope")});
   EXPECT_EQ(none.exit_code, 2);
   EXPECT_NE(none.err.find("no directory"), std::string::npos) << none.err;
+}
+
+TEST(VektoolFiles, CopytreeNamesWhatItCouldNotCopyAndGoesOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a pipe in a directory tree is a POSIX fixture";
+#else
+  TempDir t;
+  fs::create_directories(t.path() + "/src");
+  t.Write("src/a", "a");
+  t.Write("src/b", "b");
+  RunProgram("/usr/bin/mkfifo", {t.File("src/pipe")});
+  auto r = RunVektool({"copytree", t.path() + "/src", t.path() + "/dst"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "2 files copied\n");
+  EXPECT_NE(r.err.find("vektool copytree: cannot open '" + t.File("src/pipe") +
+                       "': not a regular file"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(TempDir::Read(t.File("dst/b")), "b");
+  auto none = RunVektool({"copytree", t.File("none"), t.path() + "/dst"});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_NE(none.err.find("no directory '" + t.File("none") + "': No such file or directory"),
+            std::string::npos)
+      << none.err;
+#endif
 }
 
 TEST(VektoolFiles, DeleteTrashAndQueries) {

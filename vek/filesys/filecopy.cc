@@ -255,12 +255,30 @@ void CopyDir(const std::string& src, const std::string& dst, bool attrs, const p
     } else {
       Dest() = dst + name;
       ++g_count;
-      int32_t r = FileCopyFeedBk(src + name, Dest(), attrs, [](int32_t done, int32_t total) {
-        g_done = done;
-        g_total = total;
-        TreeFeedback();
-      });
-      if (r != kCopyDone) NoteFailure(src + name, Dest(), r, LastCopyError());
+      auto copy = [&] {
+        return FileCopyFeedBk(src + name, Dest(), attrs, [](int32_t done, int32_t total) {
+          g_done = done;
+          g_total = total;
+          TreeFeedback();
+        });
+      };
+      int32_t r = kCopyDone;
+      int32_t error = 0;
+      if (g_failures == nullptr) {
+        r = copy();
+        error = LastCopyError();
+      } else {
+        // A caller that collects the failures hears of an unopenable source among them,
+        // and the walk goes on.
+        try {
+          r = copy();
+          error = LastCopyError();
+        } catch (const p::EInOutError& e) {
+          r = kCopySourceNotOpened;
+          error = e.ErrorCode;
+        }
+      }
+      if (r != kCopyDone) NoteFailure(src + name, Dest(), r, error);
       TreeFeedback();
     }
   } while (p::FindNext(rec) == 0);

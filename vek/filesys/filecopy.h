@@ -83,7 +83,8 @@ void AbortAnyFileCopying();
 // file that cannot be opened raises EInOutError and ends the copy. With Failures, the list
 // (cleared first) gets every file, link or directory that was not copied in full, in walk
 // order, with FileCopyFeedBk's result code (kCopyDestNotCreated for a directory or link that
-// could not be made) and LastCopyError's reason.
+// could not be made) and LastCopyError's reason; a source file that cannot be opened is then
+// listed too (kCopySourceNotOpened) instead of raising, and the walk goes on.
 struct TCopyFailure {
   std::string SourceName, DestName;
   int32_t Result = 0;

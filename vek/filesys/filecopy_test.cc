@@ -338,6 +338,32 @@ TEST(FileCopyFeedBk, ReplacingKeepsTheModeAndWritesThroughALink) {
 #endif
 }
 
+TEST(CopyFileTree, ListsWhatItDidNotCopyInFullAndGoesOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a pipe and a link to the device that is always full are POSIX fixtures";
+#else
+  TempDir t;
+  fs::create_directories(t.path() + "/src");
+  fs::create_directories(t.path() + "/dst");
+  t.Write("src/a", "a");
+  t.Write("src/full", Bytes(10000, 8));
+  std::system(("mkfifo '" + t.File("src/pipe") + "'").c_str());
+  fs::create_symlink("/dev/full", t.File("dst/full"));
+  std::vector<TCopyFailure> failures = {{"stale", "stale", 1, 1}};
+  CopyFileTree(t.path() + "/src", t.path() + "/dst", false, nullptr, &failures);
+  std::vector<std::pair<std::string, int32_t>> got;
+  for (const TCopyFailure& f : failures) {
+    EXPECT_NE(f.Error, 0) << f.DestName;
+    got.emplace_back(f.DestName, f.Result);
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int32_t>>{
+                     {t.File("dst/full"), kCopyWriteFailed},
+                     {t.File("dst/pipe"), kCopySourceNotOpened}}));
+  EXPECT_EQ(TempDir::Read(t.File("dst/a")), "a");
+#endif
+}
+
 TEST(FileCopyFeedBk, AProcessKilledMidCopyLeavesTheOldFileOrNone) {
 #ifdef _WIN32
   GTEST_SKIP() << "a process killed by a signal is a POSIX fixture";
