@@ -4,6 +4,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
@@ -11,6 +12,7 @@
 #include "vek/filesys/pathinfo.h"
 #include "vek/filesys/savedialog.h"
 #include "vek/filesys/textfiles.h"
+#include "vek/platform/files.h"
 #include "vek/platform/paths.h"
 #include "vek/platform/stringlist.h"
 
@@ -35,14 +37,33 @@ int Percent(int64_t done, int64_t total) {
   return total <= 0 ? 100 : static_cast<int>(done * 100 / total);
 }
 
-std::string CopyError(int32_t code, const std::string& src, const std::string& dst) {
-  switch (code) {
-    case Filesys::kCopySourceNotOpened: return "cannot open '" + src + "' for reading";
-    case Filesys::kCopyDestNotCreated:
-      return "cannot create '" + dst + "' (it may be the source itself)";
-    case Filesys::kCopyWriteFailed: return "writing '" + dst + "' failed (disk full?)";
-    default: return "reading '" + src + "' failed";
+// The system's reason for a failed copy step, or the library's where it is not the system's.
+std::string CopyReason(int32_t error) {
+  switch (error) {
+    case Filesys::kCopyIsSource: return "it is the source itself";
+    case Filesys::kCopyNotAFile: return "not a regular file";
+    default: return vek::platform::OSErrorText(error);
   }
+}
+
+std::string CopyError(int32_t code, int32_t error, const std::string& src,
+                      const std::string& dst) {
+  std::string what;
+  switch (code) {
+    case Filesys::kCopySourceNotOpened: what = "cannot open '" + src + "'"; break;
+    case Filesys::kCopyDestNotCreated: what = "cannot create '" + dst + "'"; break;
+    case Filesys::kCopyWriteFailed: what = "cannot write '" + dst + "'"; break;
+    default: what = "cannot read '" + src + "'"; break;
+  }
+  return what + ": " + CopyReason(error);
+}
+
+// The failure of a job given a directory that is not one: the system's reason.
+Failure NoDirectory(const std::string& dir) {
+  int32_t attr = vek::platform::FileGetAttr(dir);
+  int32_t error = vek::platform::LastOSError();
+  return Failure("no directory '" + dir + "': " +
+                 (attr == -1 ? vek::platform::OSErrorText(error) : "Not a directory"));
 }
 
 const char* DriveTypeName(int32_t t) {
@@ -54,48 +75,72 @@ const char* DriveTypeName(int32_t t) {
 }  // namespace
 
 VEKTOOL_COMMAND(copy) {
-  auto* cmd = vektool::Describe(app, "copy", "Copy a file, keeping its date");
+  auto* cmd = vektool::Describe(app, "copy", "Copy a file, keeping its date; the destination is "
+                                             "replaced only by a complete copy");
   auto a = std::make_shared<std::pair<std::string, std::string>>();
   auto attrs = std::make_shared<bool>(false);
   cmd->add_option("SRC", a->first, "file to copy")->required();
-  cmd->add_option("DST", a->second, "destination file (overwritten)")->required();
+  cmd->add_option("DST", a->second, "destination file (replaced), or a directory to copy into")
+      ->required();
   cmd->add_flag("-a,--attributes", *attrs, "copy the attributes too (never read-only)");
   cmd->callback([a, attrs] {
+    std::string dst = a->second;
+    // Into a directory, as cp copies: a name that is one or ends with a separator.
+    if (!dst.empty() &&
+        (vek::platform::IsPathSeparator(dst.back()) || vek::platform::DirectoryExists(dst)))
+      dst = vek::platform::IncludeTrailingPathDelimiter(dst) +
+            vek::platform::ExtractFileName(a->first);
     InterruptGuard guard;
     vektool::Progress bar("copy");
-    int32_t r = Filesys::FileCopyFeedBk(a->first, a->second, *attrs,
+    int32_t r = Filesys::FileCopyFeedBk(a->first, dst, *attrs,
                                         [&](int32_t done, int32_t total) {
                                           bar.Update(Percent(done, total));
                                         });
+    int32_t error = Filesys::LastCopyError();
     bar.Done();
-    if (r != 0) throw Failure(CopyError(r, a->first, a->second));
-    if (g_interrupted) throw Failure("cancelled; '" + a->second + "' is incomplete");
+    if (r != 0) throw Failure(CopyError(r, error, a->first, dst));
+    if (g_interrupted) throw Failure("cancelled; '" + dst + "' holds the part copied");
   });
 }
 
 VEKTOOL_COMMAND(copytree) {
-  auto* cmd = vektool::Describe(app, "copytree", "Copy a directory tree (links stay links)");
+  auto* cmd = vektool::Describe(app, "copytree", "Copy a directory tree (links stay links); "
+                                                 "every file not copied in full is named");
   auto a = std::make_shared<std::pair<std::string, std::string>>();
   auto attrs = std::make_shared<bool>(false);
   cmd->add_option("SRC", a->first, "directory to copy")->required();
   cmd->add_option("DST", a->second, "destination directory (created)")->required();
   cmd->add_flag("-a,--attributes", *attrs, "copy the attributes too (never read-only)");
   cmd->callback([a, attrs] {
-    if (!Filesys::DirExists(a->first)) throw Failure("no directory '" + a->first + "'");
+    if (!Filesys::DirExists(a->first)) throw NoDirectory(a->first);
     vek::platform::TStringList files;
     Filesys::ScanFilesToStrList(vek::platform::IncludeTrailingPathDelimiter(a->first) + "*", true,
                                 &files);
     InterruptGuard guard;
     vektool::Progress bar("copytree");
-    int32_t copied = 0;
+    int32_t started = 0;
+    std::vector<Filesys::TCopyFailure> failures;
     Filesys::CopyFileTree(a->first, a->second, *attrs,
                           [&](int32_t, int32_t, const std::string&, int32_t count) {
-                            copied = count;
+                            started = count;
                             bar.Update(Percent(count, files.Count()));
-                          });
+                          },
+                          &failures);
     bar.Done();
-    if (g_interrupted) throw Failure("cancelled after " + std::to_string(copied) + " files");
-    vektool::WriteOut(std::to_string(copied) + " files copied\n");
+    int32_t failed_files = 0;
+    for (const Filesys::TCopyFailure& f : failures) {
+      // A directory that could not be made is named with its files, which fail with it.
+      bool is_dir = !f.DestName.empty() && vek::platform::IsPathSeparator(f.DestName.back());
+      if (!is_dir) ++failed_files;
+      vektool::ReportError(CopyError(f.Result, f.Error, f.SourceName, f.DestName));
+    }
+    std::string copied = std::to_string(started - failed_files) + " files copied";
+    if (g_interrupted) throw Failure("cancelled after " + copied);
+    vektool::WriteOut(copied + "\n");
+    if (!failures.empty()) {
+      vektool::ReportError(std::to_string(failed_files) + " files not copied");
+      vektool::SetExitCode(vektool::kUsage);
+    }
   });
 }
 
@@ -104,20 +149,43 @@ VEKTOOL_COMMAND(deltree) {
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "directory to delete")->required();
   cmd->callback([dir] {
-    if (!Filesys::DirExists(*dir)) throw Failure("no directory '" + *dir + "'");
+    if (!Filesys::DirExists(*dir)) throw NoDirectory(*dir);
     std::string stopped = Filesys::DelDirTree(*dir);
-    if (!stopped.empty()) throw Failure("stopped at '" + stopped + "', which cannot be deleted");
+    int32_t error = vek::platform::LastOSError();
+    if (stopped.empty()) return;
+    int32_t attr = vek::platform::FileGetAttr(stopped);
+    // A read-only file is not tried (as Windows refuses it); any other stop is the system's.
+    std::string why = attr != -1 && (attr & vek::platform::faReadOnly) &&
+                              !(attr & vek::platform::faDirectory)
+                          ? "it is read-only"
+                          : vek::platform::OSErrorText(error);
+    throw Failure("stopped at '" + stopped + "', which cannot be deleted: " + why);
   });
 }
+
+namespace {
+
+// Names each file a mask job could not handle; the count goes to standard output.
+void ReportMaskJob(int32_t n, const std::vector<Filesys::TFileFailure>& failures,
+                   const char* verb, const std::string& done_text) {
+  for (const Filesys::TFileFailure& f : failures)
+    vektool::ReportError(std::string("cannot ") + verb + " '" + f.Name +
+                         "': " + vek::platform::OSErrorText(f.Error));
+  vektool::WriteOut(std::to_string(n) + done_text + "\n");
+  if (!failures.empty()) vektool::SetExitCode(vektool::kUsage);
+  else if (n == 0) vektool::SetExitCode(vektool::kNothingFound);
+}
+
+}  // namespace
 
 VEKTOOL_COMMAND(delete) {
   auto* cmd = vektool::Describe(app, "delete", "Delete the files that match a mask");
   auto mask = std::make_shared<std::string>();
   cmd->add_option("MASK", *mask, "path with wildcards (* and ?)")->required();
   cmd->callback([mask] {
-    int32_t n = Filesys::DeleteFiles(*mask);
-    vektool::WriteOut(std::to_string(n) + " files deleted\n");
-    if (n == 0) vektool::SetExitCode(vektool::kNothingFound);
+    std::vector<Filesys::TFileFailure> failures;
+    int32_t n = Filesys::DeleteFiles(*mask, &failures);
+    ReportMaskJob(n, failures, "delete", " files deleted");
   });
 }
 
@@ -126,9 +194,9 @@ VEKTOOL_COMMAND(trash) {
   auto mask = std::make_shared<std::string>();
   cmd->add_option("MASK", *mask, "path with wildcards (* and ?)")->required();
   cmd->callback([mask] {
-    int32_t n = Filesys::MoveToRecycleBin(*mask);
-    vektool::WriteOut(std::to_string(n) + " files moved to the trash\n");
-    if (n == 0) vektool::SetExitCode(vektool::kNothingFound);
+    std::vector<Filesys::TFileFailure> failures;
+    int32_t n = Filesys::MoveToRecycleBin(*mask, &failures);
+    ReportMaskJob(n, failures, "move to the trash", " files moved to the trash");
   });
 }
 
@@ -160,20 +228,31 @@ VEKTOOL_COMMAND(find) {
 }
 
 VEKTOOL_COMMAND(size) {
-  auto* cmd = vektool::Describe(app, "size", "The size of a file in bytes");
-  auto name = std::make_shared<std::string>();
-  cmd->add_option("FILE", *name, "file")->required();
-  cmd->callback([name] {
-    int64_t size = Filesys::GetFileSize64(*name);
-    if (size < 0) throw Failure("no file '" + *name + "'");
-    vektool::WriteOut(std::to_string(size) + "\n");
+  auto* cmd = vektool::Describe(app, "size", "The size of files in bytes, a line each");
+  auto names = std::make_shared<std::vector<std::string>>();
+  cmd->add_option("FILE", *names, "files")->required();
+  cmd->callback([names] {
+    // A file that has no size is named on standard error and the others still go through.
+    for (const std::string& name : *names) {
+      int32_t attr = vek::platform::FileGetAttr(name);
+      int64_t size = Filesys::GetFileSize64(name);
+      if (attr != -1 && (attr & vek::platform::faDirectory) && !(attr & vek::platform::faSymLink)) {
+        vektool::ReportError("'" + name + "': Is a directory");
+      } else if (size < 0) {
+        vektool::ReportError("no file '" + name + "'");
+      } else {
+        vektool::WriteOut(std::to_string(size) + "\n");
+        continue;
+      }
+      vektool::SetExitCode(vektool::kUsage);
+    }
   });
 }
 
 VEKTOOL_COMMAND(drive) {
   auto* cmd = vektool::Describe(app, "drive", "The type and free bytes of a drive (0 = A: … 25 = Z:)");
   auto drive = std::make_shared<int>(2);
-  cmd->add_option("N", *drive, "drive number (default 2, drive C:)")->check(CLI::Range(0, 255));
+  cmd->add_option("N", *drive, "drive number (default 2, drive C:)")->check(CLI::Range(0, 25));
   cmd->callback([drive] {
     uint8_t d = static_cast<uint8_t>(*drive);
     int32_t type = Filesys::GetDiskDriveType(d);
@@ -199,7 +278,7 @@ VEKTOOL_COMMAND(env) {
 VEKTOOL_COMMAND(password) {
   auto* cmd = vektool::Describe(app, "password", "A pronounceable random password (4 … 14 characters)");
   auto n = std::make_shared<int32_t>(8);
-  cmd->add_option("N", *n, "number of characters (default 8)");
+  cmd->add_option("N", *n, "number of characters, 4 to 14 (default 8)")->check(CLI::Range(4, 14));
   cmd->callback([n] { vektool::WriteOut(Filesys::InventPassword(*n) + "\n"); });
 }
 

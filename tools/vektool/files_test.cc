@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "vek/platform/paths.h"
 #include "vek/platform/strutil.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+using vek::testing::RunProgram;
 using vek::testing::RunVektool;
 using vek::testing::Slashes;
 using vek::testing::TempDir;
@@ -35,6 +37,55 @@ TEST(VektoolFiles, CopySizeAndCopyOntoItself) {
   EXPECT_NE(self.err.find(t.path() + "/./a.bin"), std::string::npos) << self.err;
   EXPECT_EQ(fs::file_size(src), 30000u);
   EXPECT_EQ(RunVektool({"copy", t.File("none"), t.File("x")}).exit_code, 2);
+}
+
+TEST(VektoolFiles, CopyIntoADirectoryAndFailuresWithTheSystemsReason) {
+  TempDir t;
+  std::string src = t.Write("a.bin", "bytes");
+  fs::create_directory(t.path() + "/d");
+  for (const std::string& dst : {t.path() + "/d", t.path() + "/d/"}) {
+    fs::remove(t.File("d/a.bin"));
+    auto r = RunVektool({"copy", src, dst});
+    EXPECT_EQ(r.exit_code, 0) << dst << r.err;
+    EXPECT_EQ(TempDir::Read(t.File("d/a.bin")), "bytes") << dst;
+  }
+  // The system's own texts; Windows words them its own way (and a directory does not open).
+#ifdef _WIN32
+  const std::string missing_dir = "";
+  const std::string dir_source = "vektool copy: Cannot open \"" + t.path() + "/d\": ";
+#else
+  const std::string missing_dir = "No such file or directory";
+  const std::string dir_source =
+      "vektool copy: cannot open '" + t.path() + "/d': not a regular file";
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"copy", src, t.path() + "/no/x"},
+       "vektool copy: cannot create '" + t.path() + "/no/x': " + missing_dir},
+      {{"copy", src, t.path() + "/no/"},
+       "vektool copy: cannot create '" + t.path() + "/no/a.bin': " + missing_dir},
+      {{"copy", src, src}, "vektool copy: cannot create '" + src + "': it is the source itself"},
+      {{"copy", t.path() + "/d", t.File("x")}, dir_source},
+      {{"size", t.path() + "/d"}, "vektool size: '" + t.path() + "/d': Is a directory"},
+      {{"password", "30"}, "vektool password: N: Value 30 not in range 4 to 14"},
+      {{"password", "3"}, "vektool password: N: Value 3 not in range 4 to 14"},
+      {{"drive", "26"}, "vektool drive: N: Value 26 not in range 0 to 25"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunVektool(c.args);
+    EXPECT_EQ(r.exit_code, 2) << c.err;
+    EXPECT_EQ(r.out, "") << c.err;
+    EXPECT_NE(Slashes(r.err).find(c.err), std::string::npos) << c.err << "\n" << r.err;
+  }
+  EXPECT_FALSE(fs::exists(t.File("x")));
+  // size takes several files, a line each; one without a size is named and the rest printed.
+  std::string b = t.Write("b", std::string(12, 'b'));
+  auto sizes = RunVektool({"size", src, t.File("none"), b});
+  EXPECT_EQ(sizes.out, "5\n12\n");
+  EXPECT_EQ(sizes.exit_code, 2);
+  EXPECT_NE(sizes.err.find(t.File("none")), std::string::npos) << sizes.err;
 }
 
 TEST(VektoolFiles, CopytreeDeltreeLsFind) {
@@ -76,11 +127,38 @@ TEST(VektoolFiles, CopytreeDeltreeLsFind) {
   auto d = RunVektool({"deltree", t.path() + "/src"});
   EXPECT_EQ(d.exit_code, 2);
   EXPECT_EQ(d.out, "");
-  EXPECT_NE(Slashes(d.err).find("vektool deltree: stopped at '" + t.File("src/ro")), std::string::npos)
+  EXPECT_NE(Slashes(d.err).find("vektool deltree: stopped at '" + t.File("src/ro") +
+                                "', which cannot be deleted: it is read-only"),
+            std::string::npos)
       << d.err;
   auto none = RunVektool({"deltree", t.File("nope")});
   EXPECT_EQ(none.exit_code, 2);
   EXPECT_NE(none.err.find("no directory"), std::string::npos) << none.err;
+}
+
+TEST(VektoolFiles, CopytreeNamesWhatItCouldNotCopyAndGoesOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a pipe in a directory tree is a POSIX fixture";
+#else
+  TempDir t;
+  fs::create_directories(t.path() + "/src");
+  t.Write("src/a", "a");
+  t.Write("src/b", "b");
+  RunProgram("/usr/bin/mkfifo", {t.File("src/pipe")});
+  auto r = RunVektool({"copytree", t.path() + "/src", t.path() + "/dst"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "2 files copied\n");
+  EXPECT_NE(r.err.find("vektool copytree: cannot open '" + t.File("src/pipe") +
+                       "': not a regular file"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(TempDir::Read(t.File("dst/b")), "b");
+  auto none = RunVektool({"copytree", t.File("none"), t.path() + "/dst"});
+  EXPECT_EQ(none.exit_code, 2);
+  EXPECT_NE(none.err.find("no directory '" + t.File("none") + "': No such file or directory"),
+            std::string::npos)
+      << none.err;
+#endif
 }
 
 TEST(VektoolFiles, DeleteTrashAndQueries) {
@@ -91,6 +169,18 @@ TEST(VektoolFiles, DeleteTrashAndQueries) {
   auto del = RunVektool({"delete", t.path() + "/*.log"});
   EXPECT_EQ(del.out, "2 files deleted\n");
   EXPECT_EQ(RunVektool({"delete", t.path() + "/*.log"}).exit_code, 1);
+  // A file that cannot be deleted is named with the system's reason.
+  std::string ro = t.Write("ro.log", "");
+  fs::permissions(ro, fs::perms::owner_read);
+  auto refused = RunVektool({"delete", t.path() + "/*.log"});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_EQ(refused.out, "0 files deleted\n");
+  EXPECT_NE(Slashes(refused.err).find("vektool delete: cannot delete '" + ro + "': "),
+            std::string::npos)
+      << refused.err;
+  EXPECT_GT(refused.err.size(), ("vektool delete: cannot delete '" + ro + "': \n").size());
+  fs::permissions(ro, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(ro);
   {
     vek::testing::ScopedEnv data("XDG_DATA_HOME", t.path() + "/data");
     EXPECT_EQ(RunVektool({"trash", t.path() + "/c.txt"}).out, "1 files moved to the trash\n");

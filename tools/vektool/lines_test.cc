@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -25,6 +28,29 @@ TEST(VektoolLines, CountsLfBytesOfFilesAndStandardInput) {
     EXPECT_EQ(from_stdin.out, c.out);
   }
   EXPECT_EQ(RunVektool({"lines", "-"}, "1\n2\n").out, "2\n");
+}
+
+TEST(VektoolLines, SeveralFilesGiveALineEachAndATotalAsWcDoes) {
+  vek::testing::TempDir dir;
+  std::string a = dir.Write("a", "1\n2\n");
+  std::string b = dir.Write("b", std::string(11, '\n'));
+  std::string none = dir.File("none");
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+    int exit_code;
+  } cases[] = {
+      {{"lines", a, b}, "", " 2 " + a + "\n11 " + b + "\n13 total\n", 0},
+      {{"lines", a, "-"}, "x\ny\nz\n", "2 " + a + "\n3 -\n5 total\n", 0},
+      // An input that cannot be read is named; the others still count.
+      {{"lines", a, none, b}, "", " 2 " + a + "\n11 " + b + "\n13 total\n", 2},
+  };
+  for (const Case& c : cases) {
+    auto r = RunVektool(c.args, c.input);
+    EXPECT_EQ(r.out, c.out) << c.args[2];
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args[2];
+  }
+  EXPECT_NE(RunVektool({"lines", a, none}).err.find(none), std::string::npos);
 }
 
 TEST(VektoolLines, AMissingFileIsAnInputError) {

@@ -30,6 +30,7 @@ std::string& Dest() {
 constinit int32_t g_count = 0;
 constinit int32_t g_done = 0;
 constinit int32_t g_total = 0;
+constinit int32_t g_last_error = 0;
 
 constexpr int32_t kBlock = 8192;
 // Bytes read and written at a time; the feedback still comes block by block.
@@ -56,6 +57,7 @@ struct Chunk {
   int32_t got = 0;
   int32_t written = 0;
   bool read_failed = false;
+  int32_t error = 0;  // the system's reason for a failed read or write
 };
 
 // Fills a chunk by copying inside the kernel. False when that is not available (nothing was
@@ -66,6 +68,7 @@ bool CopyChunkInKernel(p::THandle in, p::THandle out, int32_t cap, Chunk& c) {
     int64_t n = p::FileCopyRange(in, out, cap - c.got, write_side, unsupported);
     if (n < 0) {
       if (unsupported && c.got == 0) return false;
+      c.error = p::LastOSError();
       c.written = c.got;
       if (write_side || unsupported) {
         // The block that could not be written counts as read, as a read-then-write loop
@@ -88,7 +91,7 @@ bool CopyChunkInKernel(p::THandle in, p::THandle out, int32_t cap, Chunk& c) {
 // the destination back when a cancel or a failure ends the copy inside the chunk. A chunk
 // that comes up short ends the file, as a short block does.
 int32_t CopyBlocks(p::THandle in, p::THandle out, int64_t size, int32_t total,
-                   const TFileCopyFeedback& fb, int64_t& done) {
+                   const TFileCopyFeedback& fb, int64_t& done, int32_t& error) {
   int64_t want = std::min<int64_t>(kChunk, (size / kBlock + 1) * kBlock);
   int32_t cap = static_cast<int32_t>(want);
   std::unique_ptr<char[]> buf;
@@ -101,22 +104,27 @@ int32_t CopyBlocks(p::THandle in, p::THandle out, int64_t size, int32_t total,
       c = Chunk();
       c.got = p::FileRead(in, buf.get(), cap);
       if (c.got < 0) {
+        c.error = p::LastOSError();
         c.got = 0;
         c.read_failed = true;
       }
       c.written = c.got > 0 ? p::FileWrite(out, buf.get(), c.got) : 0;
+      if (c.written < c.got) c.error = p::LastOSError();
     }
     int32_t off = 0;
     for (;;) {
       if (c.read_failed && off + kBlock > c.got) {
         if (fb) fb(Clamp32(done), total);
-        if (c.written > off) p::FileTruncate(out, done);
+        error = c.error;
         return kCopyReadFailed;
       }
       int32_t n = std::min(kBlock, c.got - off);
       if (fb) fb(Clamp32(done), total);
       done += n;
-      if (n > 0 && off + n > c.written) return kCopyWriteFailed;
+      if (n > 0 && off + n > c.written) {
+        error = c.error;
+        return kCopyWriteFailed;
+      }
       off += n;
       if (n < kBlock) return kCopyDone;
       if (g_cancel.load(std::memory_order_relaxed)) {
@@ -156,27 +164,45 @@ int32_t FileCopyFeedBk(const std::string& SourceName, const std::string& DestNam
     in.h = p::FileOpenExisting(SourceName, p::fmOpenRead | p::fmShareDenyWrite);
   }
   // A source that cannot be read leaves the destination alone, and so does a destination
-  // that is the source under another name: creating it would empty the source.
+  // that is the source under another name.
   p::TFileId dest_id;
-  HandleGuard out;
+  p::TCopyTarget out;
+  int32_t error = 0;
   if (in.h == p::kInvalidHandle || !info.Regular) {
     result = kCopySourceNotOpened;
+    error = in.h == p::kInvalidHandle ? p::LastOSError() : kCopyNotAFile;
   } else if (p::GetFileId(DestName, dest_id) && dest_id == info.Id) {
     result = kCopyDestNotCreated;
-  } else {
-    out.h = p::FileCreateForCopy(DestName, in.h);
-    if (out.h == p::kInvalidHandle) result = kCopyDestNotCreated;
+    error = kCopyIsSource;
+  } else if (!p::FileCreateCopy(DestName, in.h, out)) {
+    result = kCopyDestNotCreated;
+    error = p::LastOSError();
   }
 
   int64_t done = 0;
-  if (result == kCopyDone) result = CopyBlocks(in.h, out.h, info.Size, total, FeedBack, done);
   if (result == kCopyDone) {
-    p::FileSetTime(out.h, info.Time);
-    if (CopyAttributes) p::FileCopyAttributes(in.h, SourceName, out.h, DestName);
+    result = CopyBlocks(in.h, out.Handle, info.Size, total, FeedBack, done, error);
   }
+  // The copy takes the destination's name only when it is whole (or cut short by a cancel,
+  // which keeps the blocks done): closed, dated, and with its attributes.
+  if (result == kCopyDone) {
+    p::FileSetTime(out.Handle, info.Time);
+    if (CopyAttributes)
+      p::FileCopyAttributes(in.h, SourceName, out.Handle,
+                            out.TempName.empty() ? out.FinalName : out.TempName);
+    if (!p::FileCommitCopy(out)) {
+      result = kCopyWriteFailed;
+      error = p::LastOSError();
+    }
+  } else if (out.Handle != p::kInvalidHandle) {
+    p::FileDiscardCopy(out);
+  }
+  g_last_error = result == kCopyDone ? 0 : error;
   if (FeedBack) FeedBack(Clamp32(done), total);
   return result;
 }
+
+int32_t LastCopyError() { return g_last_error; }
 
 namespace {
 
@@ -186,17 +212,23 @@ void TreeFeedback() {
 
 // Copies a link as a link; false when the host cannot read it (then it is copied as what it
 // leads to, or skipped for a directory).
-bool CopyLink(const std::string& src, const std::string& dst, bool is_dir) {
+bool CopyLink(const std::string& src, const std::string& dst, bool is_dir, bool& made) {
   std::string target;
   if (!p::ReadSymLink(src, target)) return false;
   int32_t attr = p::FileGetAttr(dst);
   if (attr != -1 && (attr & p::faSymLink)) p::RemoveFileEntry(dst);
-  p::CreateSymLink(target, dst, is_dir);
+  made = p::CreateSymLink(target, dst, is_dir);
   return true;
 }
 
+std::vector<TCopyFailure>* g_failures = nullptr;
+
+void NoteFailure(const std::string& src, const std::string& dst, int32_t result, int32_t error) {
+  if (g_failures != nullptr) g_failures->push_back({src, dst, result, error});
+}
+
 void CopyDir(const std::string& src, const std::string& dst, bool attrs, const p::TFileId* skip) {
-  p::ForceDirectories(dst);
+  if (!p::ForceDirectories(dst)) NoteFailure(src, dst, kCopyDestNotCreated, p::LastOSError());
   p::TSearchRec rec;
   if (p::FindFirst(src + "*.*", p::faAnyFile, rec) != 0) return;
   do {
@@ -205,7 +237,9 @@ void CopyDir(const std::string& src, const std::string& dst, bool attrs, const p
     bool is_dir = (rec.Attr & p::faDirectory) != 0;
     if (rec.Attr & p::faSymLink) {
       Dest() = dst + name;
-      if (CopyLink(src + name, Dest(), is_dir)) {
+      bool made = false;
+      if (CopyLink(src + name, Dest(), is_dir, made)) {
+        if (!made) NoteFailure(src + name, Dest(), kCopyDestNotCreated, p::LastOSError());
         ++g_count;
         g_done = g_total = 0;
         TreeFeedback();
@@ -221,11 +255,30 @@ void CopyDir(const std::string& src, const std::string& dst, bool attrs, const p
     } else {
       Dest() = dst + name;
       ++g_count;
-      FileCopyFeedBk(src + name, Dest(), attrs, [](int32_t done, int32_t total) {
-        g_done = done;
-        g_total = total;
-        TreeFeedback();
-      });
+      auto copy = [&] {
+        return FileCopyFeedBk(src + name, Dest(), attrs, [](int32_t done, int32_t total) {
+          g_done = done;
+          g_total = total;
+          TreeFeedback();
+        });
+      };
+      int32_t r = kCopyDone;
+      int32_t error = 0;
+      if (g_failures == nullptr) {
+        r = copy();
+        error = LastCopyError();
+      } else {
+        // A caller that collects the failures hears of an unopenable source among them,
+        // and the walk goes on.
+        try {
+          r = copy();
+          error = LastCopyError();
+        } catch (const p::EInOutError& e) {
+          r = kCopySourceNotOpened;
+          error = e.ErrorCode;
+        }
+      }
+      if (r != kCopyDone) NoteFailure(src + name, Dest(), r, error);
       TreeFeedback();
     }
   } while (p::FindNext(rec) == 0);
@@ -234,13 +287,18 @@ void CopyDir(const std::string& src, const std::string& dst, bool attrs, const p
 }  // namespace
 
 void CopyFileTree(const std::string& SourceDir, const std::string& DestDir, bool CopyAttributes,
-                  const TTreeCopyFeedback& FeedBack) {
+                  const TTreeCopyFeedback& FeedBack, std::vector<TCopyFailure>* Failures) {
   g_tree = &FeedBack;
+  g_failures = Failures;
+  if (Failures != nullptr) Failures->clear();
   Dest().clear();
   g_count = g_done = g_total = 0;
   g_cancel.store(false);
   struct Reset {
-    ~Reset() { g_tree = nullptr; }
+    ~Reset() {
+      g_tree = nullptr;
+      g_failures = nullptr;
+    }
   } reset;
   std::string src = p::IncludeTrailingPathDelimiter(SourceDir);
   std::string dst = p::IncludeTrailingPathDelimiter(DestDir);
@@ -303,17 +361,25 @@ std::vector<std::string> FilesOfMask(const std::string& Mask) {
 
 }  // namespace
 
-int32_t DeleteFiles(const std::string& Mask) {
+int32_t DeleteFiles(const std::string& Mask, std::vector<TFileFailure>* Failures) {
+  if (Failures != nullptr) Failures->clear();
   int32_t n = 0;
-  for (const std::string& f : FilesOfMask(Mask))
+  for (const std::string& f : FilesOfMask(Mask)) {
     if (p::DeleteFile(f)) ++n;
+    else if (Failures != nullptr) Failures->push_back({f, p::LastOSError()});
+  }
   return n;
 }
 
-int32_t MoveToRecycleBin(const std::string& Mask) {
+int32_t MoveToRecycleBin(const std::string& Mask, std::vector<TFileFailure>* Failures) {
+  if (Failures != nullptr) Failures->clear();
   int32_t n = 0;
-  for (const std::string& f : FilesOfMask(Mask))
-    if (p::FileGetAttr(f) != -1 && p::MoveToTrash(p::ExpandFileName(f)) == 0) ++n;
+  for (const std::string& f : FilesOfMask(Mask)) {
+    if (p::FileGetAttr(f) == -1) continue;
+    int32_t code = p::MoveToTrash(p::ExpandFileName(f));
+    if (code == 0) ++n;
+    else if (Failures != nullptr) Failures->push_back({f, code});
+  }
   return n;
 }
 

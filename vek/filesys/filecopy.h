@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vek/platform/object.h"
 #include "vek/platform/stringlist.h"
@@ -45,12 +46,16 @@ inline constexpr int32_t kCopyDestNotCreated = -2;
 inline constexpr int32_t kCopyWriteFailed = -3;
 inline constexpr int32_t kCopyReadFailed = -4;
 
-// Copies SourceName to DestName (overwriting it) in 8192-byte blocks. Feedback gets
+// Copies SourceName to DestName (replacing it) in 8192-byte blocks. Feedback gets
 // (0, total) first, (bytes done before the block, total) for every block read (a file whose
 // size is a multiple of 8192 ends with an empty block), and (bytes done, total) last, whatever
 // happened. On success the destination gets the source's last-write time and, with
 // CopyAttributes, its attributes without read-only. AbortAnyFileCopying ends the copy after
 // the current block with the result 0 (the destination keeps the blocks done).
+// The copy is written under a temporary name in the destination's directory and takes the
+// destination's name only when it is complete and closed (or cut short by a cancel): after a
+// failure, or a process killed mid-copy, the destination is the old file or absent, never a
+// part; the temporary file is removed on every failure the process lives through.
 // A source that cannot be opened to measure it raises EInOutError. A destination that is the
 // source itself under any name is refused (-2) before anything is created, and so is a
 // destination without the owner's write bit, for every user, root included (it is left
@@ -61,6 +66,12 @@ inline constexpr int32_t kCopyReadFailed = -4;
 int32_t FileCopyFeedBk(const std::string& SourceName, const std::string& DestName,
                        bool CopyAttributes, const TFileCopyFeedback& FeedBack = nullptr);
 
+// Why the last FileCopyFeedBk failed: the system's error code (errno or GetLastError), or
+// one of the two reasons below that are not the system's; 0 after a copy that succeeded.
+inline constexpr int32_t kCopyIsSource = -1;  // the destination is the source itself
+inline constexpr int32_t kCopyNotAFile = -2;  // the source is a device or pipe
+int32_t LastCopyError();
+
 // Sets the cancel flag the copy loops test; safe from a feedback procedure or another thread.
 void AbortAnyFileCopying();
 
@@ -68,22 +79,39 @@ void AbortAnyFileCopying();
 // FileCopyFeedBk; the feedback gets every single-file feedback and one call after each file.
 // Nothing happens when the two name the same directory. A destination inside the source is
 // skipped while the source is walked. Each file follows FileCopyFeedBk's policy (a read-only
-// destination stays as it is). Results of single copies are not examined; a source
-// file that cannot be opened raises EInOutError and ends the copy.
+// destination stays as it is). Results of single copies do not stop the walk; a source
+// file that cannot be opened raises EInOutError and ends the copy. With Failures, the list
+// (cleared first) gets every file, link or directory that was not copied in full, in walk
+// order, with FileCopyFeedBk's result code (kCopyDestNotCreated for a directory or link that
+// could not be made) and LastCopyError's reason; a source file that cannot be opened is then
+// listed too (kCopySourceNotOpened) instead of raising, and the walk goes on.
+struct TCopyFailure {
+  std::string SourceName, DestName;
+  int32_t Result = 0;
+  int32_t Error = 0;
+};
 void CopyFileTree(const std::string& SourceDir, const std::string& DestDir, bool CopyAttributes,
-                  const TTreeCopyFeedback& FeedBack = nullptr);
+                  const TTreeCopyFeedback& FeedBack = nullptr,
+                  std::vector<TCopyFailure>* Failures = nullptr);
 
 // Deletes the tree DirName; "" on success, else the full name of the first file or directory
 // (with its trailing separator) that could not be deleted. Read-only files stop it. Links are
 // deleted as links; nothing outside the tree is touched.
 std::string DelDirTree(const std::string& DirName);
 
+// A file that DeleteFiles or MoveToRecycleBin could not handle, with the system's error code.
+struct TFileFailure {
+  std::string Name;
+  int32_t Error = 0;
+};
+
 // Deletes the files matching Mask (not directories, not names beginning with "."); returns
-// how many were deleted.
-int32_t DeleteFiles(const std::string& Mask);
+// how many were deleted. With Failures, the list (cleared first) gets each file that could
+// not be deleted and why.
+int32_t DeleteFiles(const std::string& Mask, std::vector<TFileFailure>* Failures = nullptr);
 // Moves the files matching Mask (as DeleteFiles chooses them) to the recycle bin; returns how
-// many were moved.
-int32_t MoveToRecycleBin(const std::string& Mask);
+// many were moved. Failures as for DeleteFiles.
+int32_t MoveToRecycleBin(const std::string& Mask, std::vector<TFileFailure>* Failures = nullptr);
 
 // Renames every entry matching Mask to its name in upper (ToUpper) or lower case and does the
 // same in matching subdirectories. A failed rename raises EInOutError.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -253,6 +255,133 @@ TEST(FileCopyFeedBk, FailuresLeaveTheSourceAlone) {
   std::system(("mkfifo '" + t.File("pipe") + "'").c_str());
   EXPECT_EQ(FileCopyFeedBk(t.File("pipe"), t.File("fromPipe"), false), kCopySourceNotOpened);
   EXPECT_FALSE(fs::exists(t.File("fromPipe")));
+#endif
+}
+
+// The names in `dir`, sorted: what a copy leaves beside its destination.
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileCopyFeedBk, AFailedCopyLeavesTheDestinationAsItWasAndNoTemporaryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a full file system, a device that is always full and an unreadable source "
+                  "are POSIX fixtures";
+#else
+  TempDir t;
+  std::string src = t.Write("src", Bytes(200000, 5));
+  std::string small = t.path() + "/small";
+  fs::create_directory(small);
+  bool mounted =
+      std::system(("mount -t tmpfs -o size=64k tmpfs '" + small + "' 2>/dev/null").c_str()) == 0;
+  fs::create_directory(t.path() + "/d");
+  fs::create_symlink("/dev/full", t.File("d/to-full"));
+  struct Case {
+    const char* what;
+    std::string source, dir, name;
+    bool existing;
+    int32_t result;
+  } cases[] = {
+      {"full disk, old file", src, small, "old.txt", true, kCopyWriteFailed},
+      {"full disk, new name", src, small, "new.bin", false, kCopyWriteFailed},
+      {"unreadable source, old file", "/proc/self/mem", t.path() + "/d", "old.txt", true,
+       kCopyReadFailed},
+      {"unreadable source, new name", "/proc/self/mem", t.path() + "/d", "new.bin", false,
+       kCopyReadFailed},
+  };
+  for (const Case& c : cases) {
+    if (c.dir == small && !mounted) continue;
+    std::string dst = c.dir + "/" + c.name;
+    if (c.existing) {
+      std::string old = "old contents";
+      t.Write(fs::relative(dst, t.path()).string(), old);
+      fs::permissions(dst, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    std::vector<std::string> before = Names(c.dir);
+    EXPECT_EQ(FileCopyFeedBk(c.source, dst, true), c.result) << c.what;
+    EXPECT_NE(LastCopyError(), 0) << c.what;
+    EXPECT_EQ(Names(c.dir), before) << c.what;  // no temporary file left, nothing added
+    if (c.existing) {
+      EXPECT_EQ(TempDir::Read(dst), "old contents") << c.what;
+      EXPECT_EQ(fs::status(dst).permissions(),
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+          << c.what;
+    }
+  }
+  // Through a link to the device that is always full the copy is written in place.
+  EXPECT_EQ(FileCopyFeedBk(src, t.File("d/to-full"), false), kCopyWriteFailed);
+  EXPECT_TRUE(fs::is_symlink(t.File("d/to-full")));
+  if (mounted) std::system(("umount '" + small + "'").c_str());
+  else std::printf("small file system not mountable here; the full-disk rows were skipped\n");
+#endif
+}
+
+TEST(FileCopyFeedBk, ReplacingKeepsTheModeAndWritesThroughALink) {
+  TempDir t;
+  std::string src = t.Write("src", Bytes(30000, 6));
+  std::string dst = t.Write("dst", "old");
+  EXPECT_EQ(FileCopyFeedBk(src, dst, false), kCopyDone);
+  EXPECT_EQ(LastCopyError(), 0);
+  EXPECT_TRUE(TempDir::Read(dst) == TempDir::Read(src));
+  EXPECT_EQ(Names(t.path()), (std::vector<std::string>{"dst", "src"}));
+#ifndef _WIN32  // modes and links are the POSIX host's
+  fs::permissions(dst, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("dst", t.File("link"));
+  EXPECT_EQ(FileCopyFeedBk(src, t.File("link"), false), kCopyDone);
+  EXPECT_TRUE(fs::is_symlink(t.File("link")));
+  EXPECT_EQ(fs::status(dst).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Names(t.path()), (std::vector<std::string>{"dst", "link", "src"}));
+#endif
+}
+
+TEST(CopyFileTree, ListsWhatItDidNotCopyInFullAndGoesOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a pipe and a link to the device that is always full are POSIX fixtures";
+#else
+  TempDir t;
+  fs::create_directories(t.path() + "/src");
+  fs::create_directories(t.path() + "/dst");
+  t.Write("src/a", "a");
+  t.Write("src/full", Bytes(10000, 8));
+  std::system(("mkfifo '" + t.File("src/pipe") + "'").c_str());
+  fs::create_symlink("/dev/full", t.File("dst/full"));
+  std::vector<TCopyFailure> failures = {{"stale", "stale", 1, 1}};
+  CopyFileTree(t.path() + "/src", t.path() + "/dst", false, nullptr, &failures);
+  std::vector<std::pair<std::string, int32_t>> got;
+  for (const TCopyFailure& f : failures) {
+    EXPECT_NE(f.Error, 0) << f.DestName;
+    got.emplace_back(f.DestName, f.Result);
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int32_t>>{
+                     {t.File("dst/full"), kCopyWriteFailed},
+                     {t.File("dst/pipe"), kCopySourceNotOpened}}));
+  EXPECT_EQ(TempDir::Read(t.File("dst/a")), "a");
+#endif
+}
+
+TEST(FileCopyFeedBk, AProcessKilledMidCopyLeavesTheOldFileOrNone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a process killed by a signal is a POSIX fixture";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempDir t;
+  std::string src = t.Write("src", Bytes(3 << 20, 7));  // random bytes: no holes
+  std::string old = t.Write("old", "old contents");
+  for (const std::string& dst : {old, t.File("new")}) {
+    // The child dies by SIGKILL in the middle of the copy, after blocks have been written.
+    EXPECT_EXIT(FileCopyFeedBk(src, dst, false,
+                               [](int32_t done, int32_t) {
+                                 if (done >= 5 * 8192) std::raise(SIGKILL);
+                               }),
+                ::testing::KilledBySignal(SIGKILL), "");
+    if (dst == old) EXPECT_EQ(TempDir::Read(old), "old contents");
+    else EXPECT_FALSE(fs::exists(dst));
+  }
 #endif
 }
 

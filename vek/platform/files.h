@@ -57,13 +57,36 @@ THandle FileOpenExisting(const std::string& FileName, uint32_t Mode);
 THandle FileCreate(const std::string& FileName);
 // Creates a new file for writing; fails when an entry of that name exists already.
 THandle FileCreateNew(const std::string& FileName);
-// Creates the destination of a copy of the open file `Source` for writing, emptying an
-// existing one. An existing file without the owner's write bit is never replaced, whoever
-// runs the process (root too, as Windows refuses it for everybody): the call fails with
-// access denied and the file is left as it is. On POSIX a new file gets the permission bits
-// of `Source` less the umask, and an existing one keeps its own, as cp does; on Windows the
-// new file has normal attributes.
-THandle FileCreateForCopy(const std::string& FileName, THandle Source);
+// The file a copy writes into. A copy never writes under the destination's name: it writes a
+// new file of a passing name in the destination's directory and gives it the destination's
+// name only once every byte is written and the file is closed, so that the name holds the old
+// file or the whole new one at every moment (a failure, a full disk, a killed process). A
+// destination that is a device or pipe is written in place (TempName empty); a symbolic link
+// to a file has the file it leads to replaced, as cp writes through it.
+struct TCopyTarget {
+  THandle Handle = kInvalidHandle;
+  // The host's names: the file written (empty when writing in place) and the name it takes.
+  std::string TempName;
+  std::string FinalName;
+};
+// Opens the target of a copy of the open file `Source` to `DestName`. An existing file
+// without the owner's write bit is never replaced, whoever runs the process (root too, as
+// Windows refuses it for everybody): the call fails with access denied and the file is left
+// as it is; so is a directory. On POSIX a new file gets the permission bits of `Source` less
+// the umask, and an existing one keeps its own bits (and, where the process may, its owner),
+// as cp does; on Windows the new file has normal attributes. False with LastOSError on
+// failure (nothing is left behind).
+bool FileCreateCopy(const std::string& DestName, THandle Source, TCopyTarget& Target);
+// The temporary name of a copy to the host's name `NativeFinal` (for the hosts' sources):
+// a dot name beside it, different for every call.
+std::string CopyTempName(const std::string& NativeFinal, uint32_t Attempt);
+// Closes the target and gives it its final name, replacing the file of that name. False with
+// LastOSError when the close or the rename fails; the temporary file is then removed and the
+// destination is as it was.
+bool FileCommitCopy(TCopyTarget& Target);
+// Closes the target and removes the temporary file; the destination is as it was. Keeps the
+// caller's LastOSError.
+void FileDiscardCopy(TCopyTarget& Target);
 // Bytes read (0 at the end) or -1 on an error; a read is retried after an interruption.
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count);
 // Writes all `Count` bytes unless an error stops it; returns the number written, fewer than
@@ -105,8 +128,9 @@ bool GetFileId(const std::string& FileName, TFileId& Id);
 // The last write time of an open file; false on failure.
 bool FileGetTime(THandle Handle, TFileTime& Time);
 bool FileSetTime(THandle Handle, const TFileTime& Time);
-// Gives `Dest` the attributes of `Source` except read-only: on Windows the attribute bits with
-// the read-only bit cleared; on POSIX the permission bits with the owner's write bit set.
+// Gives `Dest` (opened as `DestName`) the attributes of `Source` except read-only: on Windows
+// the attribute bits with the read-only bit cleared; on POSIX the permission bits with the
+// owner's write bit set.
 bool FileCopyAttributes(THandle Source, const std::string& SourceName, THandle Dest,
                         const std::string& DestName);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "vek/platform/paths.h"
@@ -112,25 +113,88 @@ THandle FileCreateNew(const std::string& FileName) {
   return fd < 0 ? kInvalidHandle : fd;
 }
 
-THandle FileCreateForCopy(const std::string& FileName, THandle Source) {
-  struct stat src;
-  if (fstat(Fd(Source), &src) != 0) return kInvalidHandle;
+bool FileCreateCopy(const std::string& DestName, THandle Source, TCopyTarget& Target) {
+  Target = TCopyTarget();
+  struct stat src, st, lst;
   std::string n;
-  if (!Native(FileName, n)) return kInvalidHandle;
-  // A new file is made with the source's permission bits, which open(2) reduces by the umask.
-  int fd = OpenFd(n, O_RDWR | O_CREAT | O_EXCL, src.st_mode & 0777);
-  if (fd >= 0) return fd;
-  if (errno != EEXIST) return kInvalidHandle;
-  // An entry of that name exists (or a link that leads nowhere, which O_CREAT follows). It is
-  // opened without emptying it, so that a file that may not be written is refused before a
-  // byte of it changes: the permission check of open(2) does not hold for root.
-  fd = OpenFd(n, O_RDWR | O_CREAT, src.st_mode & 0777);
-  if (fd < 0) return kInvalidHandle;
-  struct stat st;
-  if (fstat(fd, &st) != 0) return Refuse(fd, errno);
-  if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return Refuse(fd, EACCES);
-  if (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) return Refuse(fd, errno);
-  return fd;
+  if (fstat(Fd(Source), &src) != 0 || !Native(DestName, n)) return false;
+  bool exists = stat(n.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return false;
+  bool is_link = lstat(n.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+  if (exists && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if ((exists && !S_ISREG(st.st_mode)) || (!exists && is_link)) {
+    // A device or pipe is written in place, and so is a link that leads nowhere (it is made
+    // to lead to the new file, as writing through it does).
+    int fd = OpenFd(n, exists ? O_WRONLY : O_WRONLY | O_CREAT | O_EXCL, src.st_mode & 0777);
+    if (fd < 0) return false;
+    Target.Handle = fd;
+    Target.FinalName = n;
+    return true;
+  }
+  // The permission check of open(2) does not hold for root, so the owner's write bit is asked.
+  if (exists && (st.st_mode & S_IWUSR) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  std::string final_name = n;
+  if (is_link) {
+    char* real = realpath(n.c_str(), nullptr);
+    if (real == nullptr) return false;
+    final_name = real;
+    free(real);
+  }
+  // A new file is made with the source's permission bits, which open(2) reduces by the umask;
+  // one that replaces a file gets that file's bits and owner.
+  mode_t mode = exists ? (st.st_mode & 07777) : (src.st_mode & 0777);
+  int fd = -1;
+  std::string temp;
+  for (uint32_t attempt = 0; fd < 0 && attempt < 64; ++attempt) {
+    temp = CopyTempName(final_name, attempt);
+    fd = OpenFd(temp, O_RDWR | O_CREAT | O_EXCL, exists ? 0600 : mode);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  if (exists) {
+    if (st.st_uid != geteuid() || st.st_gid != getegid())
+      (void)!fchown(fd, st.st_uid, st.st_gid);  // as far as the process may
+    if (fchmod(fd, mode) != 0) {
+      int err = errno;
+      ::close(fd);
+      unlink(temp.c_str());
+      errno = err;
+      return false;
+    }
+  }
+  Target.Handle = fd;
+  Target.TempName = temp;
+  Target.FinalName = final_name;
+  return true;
+}
+
+bool FileCommitCopy(TCopyTarget& Target) {
+  int fd = Fd(Target.Handle);
+  Target.Handle = kInvalidHandle;
+  bool ok = ::close(fd) == 0 || errno == EINTR;
+  if (ok && !Target.TempName.empty()) ok = rename(Target.TempName.c_str(), Target.FinalName.c_str()) == 0;
+  if (!ok && !Target.TempName.empty()) {
+    int err = errno;
+    unlink(Target.TempName.c_str());
+    errno = err;
+  }
+  Target.TempName.clear();
+  return ok;
+}
+
+void FileDiscardCopy(TCopyTarget& Target) {
+  int err = errno;
+  if (Target.Handle != kInvalidHandle) ::close(Fd(Target.Handle));
+  Target.Handle = kInvalidHandle;
+  if (!Target.TempName.empty()) unlink(Target.TempName.c_str());
+  Target.TempName.clear();
+  errno = err;
 }
 
 int64_t FileSeek(THandle Handle, int64_t Offset, int32_t Origin) {

@@ -70,16 +70,57 @@ THandle FileCreate(const std::string& FileName) {
                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-THandle FileCreateForCopy(const std::string& FileName, THandle) {
-  // CREATE_ALWAYS refuses a read-only file itself; asked first all the same, so that the
-  // policy holds where the file system underneath would let the process write (Wine as root).
-  DWORD a = GetFileAttributesA(NativePath(FileName).c_str());
-  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) &&
-      !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+bool FileCreateCopy(const std::string& DestName, THandle, TCopyTarget& Target) {
+  Target = TCopyTarget();
+  std::string n = NativePath(DestName);
+  // A read-only file is refused for everybody; asked first, so that the policy holds where
+  // the file system underneath would let the process write (Wine as root).
+  DWORD a = GetFileAttributesA(n.c_str());
+  if (a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
     SetLastError(ERROR_ACCESS_DENIED);
-    return kInvalidHandle;
+    return false;
   }
-  return FileCreate(FileName);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  std::string temp;
+  for (uint32_t attempt = 0; h == INVALID_HANDLE_VALUE && attempt < 64; ++attempt) {
+    temp = CopyTempName(n, attempt);
+    h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD err = GetLastError();
+    if (h == INVALID_HANDLE_VALUE && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS)
+      return false;
+  }
+  if (h == INVALID_HANDLE_VALUE) return false;
+  // A file that is replaced hands its attributes on (the archive bit, hidden …).
+  if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(temp.c_str(), a);
+  Target.Handle = T(h);
+  Target.TempName = temp;
+  Target.FinalName = n;
+  return true;
+}
+
+bool FileCommitCopy(TCopyTarget& Target) {
+  bool ok = CloseHandle(H(Target.Handle)) != 0;
+  Target.Handle = kInvalidHandle;
+  if (ok)
+    ok = MoveFileExA(Target.TempName.c_str(), Target.FinalName.c_str(),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!ok) {
+    DWORD err = GetLastError();
+    DeleteFileA(Target.TempName.c_str());
+    SetLastError(err);
+  }
+  Target.TempName.clear();
+  return ok;
+}
+
+void FileDiscardCopy(TCopyTarget& Target) {
+  DWORD err = GetLastError();
+  if (Target.Handle != kInvalidHandle) CloseHandle(H(Target.Handle));
+  Target.Handle = kInvalidHandle;
+  if (!Target.TempName.empty()) DeleteFileA(Target.TempName.c_str());
+  Target.TempName.clear();
+  SetLastError(err);
 }
 
 THandle FileCreateNew(const std::string& FileName) {

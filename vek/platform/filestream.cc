@@ -1,7 +1,10 @@
 #include "vek/platform/filestream.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace vek::platform {
 namespace {
@@ -19,13 +22,21 @@ THandleStream::THandleStream(THandle AHandle, bool readable, bool writable)
   FSysPos = at;
 }
 
-THandleStream::~THandleStream() { FlushQuietly(); }
+THandleStream::~THandleStream() { FlushAtDestruction(); }
 
-void THandleStream::FlushQuietly() noexcept {
+void THandleStream::FlushAtDestruction() noexcept {
+  if (!HasPendingWrites()) return;
   try {
     FlushBuffer();
-  } catch (...) {
-    // A destructor cannot report; callers who care call FlushBuffer first.
+  } catch (const std::exception& e) {
+    // A destructor cannot raise, and bytes whose writes returned normally must not vanish
+    // without a word. While an exception unwinds, the owner is failing already and hears of
+    // it; otherwise it forgot to flush, and the loss is made impossible to miss.
+    if (std::uncaught_exceptions() > 0) return;
+    std::fprintf(stderr, "%s (a file stream was destroyed before its buffered bytes were "
+                 "flushed)\n", e.what());
+    std::fflush(stderr);
+    std::abort();
   }
 }
 
@@ -262,7 +273,7 @@ TFileStream::TFileStream(THandle AHandle, const std::string& AFileName, uint16_t
 
 TFileStream::~TFileStream() {
   if (FHandle == kInvalidHandle) return;
-  FlushQuietly();
+  FlushAtDestruction();
   FileClose(FHandle);
   FHandle = kInvalidHandle;
 }

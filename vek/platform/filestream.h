@@ -4,8 +4,15 @@
 // Both buffer internally: a reader that takes one byte at a time costs a copy out of the
 // buffer, not a system call. Position and Size are always exact, a write followed by a read
 // (or a read followed by a write) sees the bytes in the order the calls were made, and the
-// buffer is written out before the handle is closed, by FlushBuffer, by SetSize and by any
-// read or seek that needs the file itself.
+// buffer is written out by FlushBuffer, by SetSize and by any read or seek that needs the file
+// itself.
+//
+// A write that Write or WriteBuffer accepted into the buffer reaches the file only at the next
+// flush, so an owner that writes calls FlushBuffer before it lets the stream go: that is where
+// a full disk or a failed device raises EWriteError. A stream that is destroyed with buffered
+// bytes it cannot write ends the process with a message naming the file and the reason rather
+// than lose them silently; only while an exception is already unwinding the owner (which then
+// knows the writing failed) are they dropped.
 #ifndef VEK_PLATFORM_FILESTREAM_H_
 #define VEK_PLATFORM_FILESTREAM_H_
 
@@ -46,16 +53,20 @@ class THandleStream : public TStream {
   // file's name (": No space left on device: \"/data/x\"").
   std::string FailureDetail() const override;
 
-  // Writes the buffered bytes to the file (raises EWriteError when that fails).
+  // Writes the buffered bytes to the file; raises EWriteError when that fails (the bytes that
+  // could not be written are then given up, and the position stays after them).
   void FlushBuffer();
+  // Whether bytes wait in the buffer for the next flush.
+  bool HasPendingWrites() const { return FMode == Mode::kWriting && FBufLen > 0; }
   THandle Handle() const { return FHandle; }
   // Whether the last attempt to read from the file failed in the system (rather than meeting
   // the end of the file).
   bool ReadFailed() const { return FReadFailed; }
 
  protected:
-  // Writes out what is buffered, ignoring failures; for destructors.
-  void FlushQuietly() noexcept;
+  // Writes out what is buffered, for destructors: a failure ends the process (see above)
+  // unless an exception is unwinding.
+  void FlushAtDestruction() noexcept;
   THandle FHandle;
   int64_t FSysPos = -1;  // the system's file offset, -1 when unknown
   std::string FErrorName;  // the file's name in error messages, empty for a bare handle

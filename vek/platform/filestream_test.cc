@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,32 @@ TEST(FileStream, WriteAndReadFailuresNameTheFileAndTheReason) {
   full.WriteBuffer("x", 1);
   EXPECT_EQ(message_of([&] { full.FlushBuffer(); }),
             "Stream write error: " + reason + ": \"/dev/full\"");
+  // A write that returned normally is never lost without a word: flushed, or written out as
+  // the stream goes, its failure raises.
+  for (int32_t n : {1, 4096, 10000, 12000, 20000}) {
+    const std::string small(static_cast<size_t>(n), 'z');
+    TFileStream f("/dev/full", fmOpenWrite);
+    f.WriteBuffer(small.data(), n);
+    EXPECT_TRUE(f.HasPendingWrites());
+    EXPECT_EQ(message_of([&] { f.FlushBuffer(); }),
+              "Stream write error: " + reason + ": \"/dev/full\"") << n;
+    EXPECT_FALSE(f.HasPendingWrites());
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        TFileStream f("/dev/full", fmOpenWrite);
+        f.WriteBuffer(big.data(), 10000);
+      },
+      "Stream write error: " + reason + ": \"/dev/full\" \\(a file stream was destroyed");
+  // While an exception unwinds the owner, the bytes are dropped: the owner is failing anyway.
+  EXPECT_THROW(
+      {
+        TFileStream f("/dev/full", fmOpenWrite);
+        f.WriteBuffer(big.data(), 10000);
+        throw std::runtime_error("the owner's own failure");
+      },
+      std::runtime_error);
   TempDir dir;
   TFileStream ok(dir.Write("short", "ab"), fmOpenRead);
   char buf[4];

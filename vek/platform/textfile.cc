@@ -80,7 +80,17 @@ int IOResult() {
 TextFile::~TextFile() { Release(); }
 
 void TextFile::Release() noexcept {
-  FStream.reset();  // flushes what is buffered, quietly
+  // An output file let go without CloseFile (reopened, reassigned or destroyed) still writes
+  // what it holds; a failure is left in InOutRes for IOResult, as a failed write of a file
+  // whose errors are queried is.
+  if (FStream && FStream->HasPendingWrites()) {
+    try {
+      FStream->FlushBuffer();
+    } catch (const EStreamError&) {
+      InOutRes = kWriteError;
+    }
+  }
+  FStream.reset();
   FMode = Mode::kClosed;
   FBegin = FCur = FEnd = nullptr;
 }

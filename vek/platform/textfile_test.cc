@@ -190,5 +190,27 @@ TEST(TextFile, QueryModeRecordsTheFirstFailureForIOResult) {
   CloseFile(f);
 }
 
+TEST(TextFile, AnOutputFileLetGoWithoutCloseFileStillReportsAFailedWrite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device that is always full";
+#else
+  // Written lines wait in the buffer; reassigning or destroying the file writes them, and a
+  // failure is left for IOResult instead of vanishing.
+  for (bool destroy : {false, true}) {
+    IOResult();
+    {
+      TextFile f;
+      f.IOChecks = false;
+      AssignFile(f, "/dev/full");
+      Append(f);
+      WriteLn(f, "lost unless reported");
+      EXPECT_EQ(IOResult(), 0);
+      if (!destroy) AssignFile(f, "/dev/null");
+    }
+    EXPECT_EQ(IOResult(), 101) << destroy;
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace vek::platform
