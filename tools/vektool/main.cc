@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 
@@ -68,6 +69,7 @@ std::string TopHelp() {
   out += "\nA FILE argument of - (or none, where FILE is optional) is standard input.\n"
          "Exit status: 0 done, 1 nothing found (grep, replace, ...), 2 a usage or input "
          "error, named on standard error as \"vektool JOB: ...\".\n";
+  out += kCharsetRule;
   return out;
 }
 
