@@ -63,9 +63,11 @@ bool TextIsUtf8() {
   return locale;
 }
 
-TextInput::TextInput(const std::string& path, const std::string& label, Foreign foreign,
-                     bool text)
-    : in_(path, label), path_(path), convert_(text && TextIsUtf8()), decoder_(SubstituteFor(foreign)) {}
+TextInput::TextInput(const std::string& path, const std::string& label, Foreign foreign, bool text)
+    : in_(path, label),
+      path_(path),
+      convert_(text && TextIsUtf8()),
+      decoder_(SubstituteFor(foreign)) {}
 
 bool TextInput::Next(std::string_view& data) {
   if (!convert_) return in_.Next(data);
@@ -73,8 +75,8 @@ bool TextInput::Next(std::string_view& data) {
   if (failed_) BadText(path_, decoder_.error());
   std::string_view piece;
   while (buf_.empty() && !done_) {
-    const bool ok = in_.Next(piece) ? decoder_.Feed(piece, buf_)
-                                    : (done_ = true, decoder_.Finish(buf_));
+    const bool ok =
+        in_.Next(piece) ? decoder_.Feed(piece, buf_) : (done_ = true, decoder_.Finish(buf_));
     // The text before the problem is the job's to use; the error comes with the next call.
     if (!ok && buf_.empty()) BadText(path_, decoder_.error());
     failed_ = !ok;

@@ -6,10 +6,9 @@
 #ifndef VEKTOOL_CHARSET_H_
 #define VEKTOOL_CHARSET_H_
 
+#include <CLI/CLI.hpp>
 #include <string>
 #include <string_view>
-
-#include <CLI/CLI.hpp>
 
 #include "tools/vektool/io.h"
 #include "vek/platform/utf8.h"

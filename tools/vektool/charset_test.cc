@@ -24,12 +24,14 @@ TEST(VektoolCharset, TextJobsConvertAtTheBoundary) {
   TempDir dir;
   const std::string program = dir.Write("p.txt", "copyall\ninsert \xC3\xBC\n");
   const Case kCases[] = {
-      {{"html", "escape"}, "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80 <",
+      {{"html", "escape"},
+       "caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80 <",
        "caf&#233; &#128; &#20013; &#128512; &lt;"},
-      {{"html", "resolve"}, "&eacute;&#128;&euro;&#x9C; \xC3\xA9",
+      {{"html", "resolve"},
+       "&eacute;&#128;&euro;&#x9C; \xC3\xA9",
        "\xC3\xA9\xE2\x82\xAC&euro;\xC5\x93 \xC3\xA9"},
       {{"oem2ansi"}, "\x8E\x81", "\xC3\x84\xC3\xBC"},  // OEM bytes in, text out
-      {{"ansi2oem"}, "\xC3\x84pfel", "\x8Epfel"},     // text in, OEM bytes out
+      {{"ansi2oem"}, "\xC3\x84pfel", "\x8Epfel"},      // text in, OEM bytes out
       {{"extract", program}, "caf\xC3\xA9", "caf\xC3\xA9\xC3\xBC"},
       {{"table", "xml2tsv"},
        "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"\">\n<numcols>1</numcols>\n"
@@ -63,7 +65,9 @@ TEST(VektoolCharset, BadTextIsAnErrorWithItsOffset) {
     const char* why;
   };
   const Bad kCases[] = {
-      {{"html", "resolve"}, "ab &lt; \xE4\xB8\xAD", "ab < ",
+      {{"html", "resolve"},
+       "ab &lt; \xE4\xB8\xAD",
+       "ab < ",
        "standard input, offset 8: U+4E2D has no Windows-1252 form"},
       {{"html", "escape"}, "x\xFFy", "x", "offset 1: the byte FF is not UTF-8"},
       {{"html", "escape"}, "\xED\xA0\x80", "", "offset 0: the byte ED is not UTF-8"},
@@ -112,17 +116,16 @@ TEST(VektoolCharset, TheLocaleChoosesUnlessTheOptionDoes) {
   auto demo = RunVektoolInLocale("C.UTF-8", {"demo"});
   ASSERT_EQ(demo.exit_code, 0) << demo.err;
   std::string back;
-  EXPECT_TRUE(vek::platform::Utf8ToCp1252(demo.out, back)) << "not UTF-8 without a Windows-1252 "
-                                                              "form";
+  EXPECT_TRUE(vek::platform::Utf8ToCp1252(demo.out, back)) << "not UTF-8 of Windows-1252 text";
   EXPECT_NE(demo.out.find("\"caf\xC3\xA9 <b>\""), std::string::npos) << demo.out;
 }
 
 // A UTF-8 sequence cut by a block boundary converts as if whole, at every block size.
 TEST(VektoolCharset, BlockBoundariesDoNotCutCharacters) {
-  const std::string text = "\xC3\xA9&eacute;\xE2\x82\xAC<\xE4\xB8\xAD&amp;x\xF0\x9F\x98\x80\xC5\x93";
+  const std::string text =
+      "\xC3\xA9&eacute;\xE2\x82\xAC<\xE4\xB8\xAD&amp;x\xF0\x9F\x98\x80\xC5\x93";
   for (const char* job : {"escape", "resolve"}) {
-    const std::string input = job[0] == 'r' ? "a&eacute;\xC3\xA9\xE2\x82\xAC;&lt;\xC5\x93"
-                                            : text;
+    const std::string input = job[0] == 'r' ? "a&eacute;\xC3\xA9\xE2\x82\xAC;&lt;\xC5\x93" : text;
     auto whole = RunVektoolInLocale("C.UTF-8", {"html", job}, input);
     ASSERT_EQ(whole.exit_code, 0) << whole.err;
     for (const char* size : {"1", "2", "3", "5"}) {

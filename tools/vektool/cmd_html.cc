@@ -46,8 +46,9 @@ VEKTOOL_COMMAND(html) {
     sub->add_option("FILE", *file, "input file (standard input when absent or -)");
     vektool::AddCharsetOption(sub);
     sub->callback([file, &job] {
+      using vektool::Foreign;
       vektool::TextInput in(*file, std::string("html ") + job.name,
-                            job.resolve ? vektool::Foreign::kError : vektool::Foreign::kHtmlReference);
+                            job.resolve ? Foreign::kError : Foreign::kHtmlReference);
       vektool::TextOutput out;
       std::string carry;
       std::string_view piece;

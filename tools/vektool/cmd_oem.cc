@@ -44,9 +44,11 @@ void AddJob(CLI::App& app, const char* name, const char* help,
 }  // namespace
 
 VEKTOOL_COMMAND(oem2ansi) {
-  AddJob(app, "oem2ansi", "Convert from the OEM to the ANSI code page", Stringl::WinAnsiString);
+  AddJob(app, "oem2ansi", "Convert from the OEM to the ANSI code page (OEM bytes in, text out)",
+         Stringl::WinAnsiString);
 }
 
 VEKTOOL_COMMAND(ansi2oem) {
-  AddJob(app, "ansi2oem", "Convert from the ANSI to the OEM code page", Stringl::OEMString);
+  AddJob(app, "ansi2oem", "Convert from the ANSI to the OEM code page (text in, OEM bytes out)",
+         Stringl::OEMString);
 }

@@ -33,7 +33,8 @@ VEKTOOL_COMMAND(replace) {
       std::string("Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts); exit "
                   "1 when nothing matched. The whole input is held in memory (the routine "
                   "matches on all of it at once); OUT is written only when the job succeeds. ") +
-          vektool::kBytesNotCharacters + "\n\n" + vektool::kPatternLanguage + "\n" + vektool::kTemplateCodes);
+          vektool::kBytesNotCharacters + "\n\n" + vektool::kPatternLanguage + "\n" +
+          vektool::kTemplateCodes);
   auto ignore_case = std::make_shared<bool>(false);
   auto cond = std::make_shared<std::vector<std::string>>();
   auto pattern = std::make_shared<std::string>();

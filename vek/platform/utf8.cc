@@ -6,11 +6,10 @@ namespace vek::platform {
 namespace {
 
 // The characters of 0x80-0x9F; the unassigned bytes stand for their control characters.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The length of the sequence a lead byte opens; 0 for a byte that opens none (a continuation
 // byte, C0 and C1, which could only begin an overlong form, and F5-FF, beyond U+10FFFF).
@@ -102,7 +101,8 @@ std::string DescribeUtf8Error(const Utf8Error& e) {
     case Utf8Problem::kNone:
       return "no error";
     case Utf8Problem::kMalformed:
-      return text + (e.bytes.size() == 1 ? "the byte " + hex + " is" : "the bytes " + hex + " are") +
+      return text +
+             (e.bytes.size() == 1 ? "the byte " + hex + " is" : "the bytes " + hex + " are") +
              " not UTF-8";
     case Utf8Problem::kTruncated:
       return text + "the input ends inside a UTF-8 sequence (" + hex + ")";

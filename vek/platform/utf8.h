@@ -84,11 +84,11 @@ class Utf8ToCp1252Decoder {
 
   Utf8Substitute substitute_;
   Utf8Error error_;
-  uint64_t offset_ = 0;  // of the next byte fed
+  uint64_t offset_ = 0;   // of the next byte fed
   char pending_[4] = {};  // the open sequence's bytes so far
-  uint8_t have_ = 0;     // of them
-  uint8_t need_ = 0;     // its length
-  char32_t value_ = 0;   // its bits so far
+  uint8_t have_ = 0;      // of them
+  uint8_t need_ = 0;      // its length
+  char32_t value_ = 0;    // its bits so far
   bool stopped_ = false;
 };
 

@@ -23,11 +23,10 @@ TEST(Utf8, EveryByteGoesThereAndBack) {
     const char* utf8;
   };
   const Case kCases[] = {
-      {0x41, "A"},           {0x00, ""},            {0x7F, "\x7F"},
-      {0x80, "\xE2\x82\xAC"}, {0x81, "\xC2\x81"},    {0x8D, "\xC2\x8D"},
-      {0x8F, "\xC2\x8F"},    {0x90, "\xC2\x90"},    {0x9D, "\xC2\x9D"},
-      {0x83, "\xC6\x92"},    {0x99, "\xE2\x84\xA2"}, {0x9F, "\xC5\xB8"},
-      {0xA0, "\xC2\xA0"},    {0xE9, "\xC3\xA9"},    {0xFF, "\xC3\xBF"},
+      {0x41, "A"},        {0x00, ""},         {0x7F, "\x7F"},         {0x80, "\xE2\x82\xAC"},
+      {0x81, "\xC2\x81"}, {0x8D, "\xC2\x8D"}, {0x8F, "\xC2\x8F"},     {0x90, "\xC2\x90"},
+      {0x9D, "\xC2\x9D"}, {0x83, "\xC6\x92"}, {0x99, "\xE2\x84\xA2"}, {0x9F, "\xC5\xB8"},
+      {0xA0, "\xC2\xA0"}, {0xE9, "\xC3\xA9"}, {0xFF, "\xC3\xBF"},
   };
   for (const Case& c : kCases) {
     const std::string want = c.byte == 0 ? std::string(1, '\0') : c.utf8;
@@ -46,8 +45,8 @@ Seen DecodeWithSubstitute(std::string_view utf8, const std::vector<size_t>& cuts
   Seen s;
   Utf8ToCp1252Decoder d([&s](const Utf8Error& e, std::string& out) {
     static const char* kNames[] = {"none", "bad", "cut", "foreign"};
-    s.problems += std::string(s.problems.empty() ? "" : " ") +
-                  kNames[static_cast<int>(e.problem)] + "@" + std::to_string(e.offset);
+    s.problems += std::string(s.problems.empty() ? "" : " ") + kNames[static_cast<int>(e.problem)] +
+                  "@" + std::to_string(e.offset);
     out += '?';
     return true;
   });
@@ -71,9 +70,9 @@ struct BadCase {
 const std::vector<BadCase>& BadCases() {
   static const std::vector<BadCase> kCases = {
       {"valid mix", "a\xC3\xA9\xE2\x82\xAC\xC5\x93", "a\xE9\x80\x9C", ""},
-      {"stray continuation", "a\x80" "b", "a?b", "bad@1"},
+      {"stray continuation", "a\x80z", "a?z", "bad@1"},
       {"C0 overlong", "\xC0\xAF", "??", "bad@0 bad@1"},
-      {"C1 overlong", "\xC1\xBF!", "?" "?!", "bad@0 bad@1"},
+      {"C1 overlong", "\xC1\xBF.", "??.", "bad@0 bad@1"},
       {"E0 overlong", "\xE0\x80\xAF", "???", "bad@0 bad@1 bad@2"},
       {"F0 overlong", "\xF0\x8F\xBF\xBF", "????", "bad@0 bad@1 bad@2 bad@3"},
       {"surrogate", "\xED\xA0\x80x", "???x", "bad@0 bad@1 bad@2"},
@@ -116,7 +115,7 @@ TEST(Utf8, WithoutSubstituteTheFirstProblemStops) {
   };
   const Case kCases[] = {
       {"ab\xE0\x80", "offset 2: the byte E0 is not UTF-8"},
-      {"\xF0\x9F\x98" "x", "offset 0: the bytes F0 9F 98 are not UTF-8"},
+      {"\xF0\x9F\x98z", "offset 0: the bytes F0 9F 98 are not UTF-8"},
       {"x\xE4\xB8", "offset 1: the input ends inside a UTF-8 sequence (E4 B8)"},
       {"\xF0\x9F\x98\x80", "offset 0: U+1F600 has no Windows-1252 form"},
   };
@@ -171,8 +170,10 @@ TEST(Utf8, CodePointsAndTheirBytes) {
     char32_t u;
     const char* utf8;
   };
-  const Case kCases[] = {{U'\u07FF', "\xDF\xBF"}, {U'\u0800', "\xE0\xA0\x80"},
-                         {U'\uFFFD', "\xEF\xBF\xBD"}, {U'\U00010000', "\xF0\x90\x80\x80"},
+  const Case kCases[] = {{U'\u07FF', "\xDF\xBF"},
+                         {U'\u0800', "\xE0\xA0\x80"},
+                         {U'\uFFFD', "\xEF\xBF\xBD"},
+                         {U'\U00010000', "\xF0\x90\x80\x80"},
                          {U'\U0010FFFF', "\xF4\x8F\xBF\xBF"}};
   for (const Case& c : kCases) {
     std::string out;
