@@ -120,7 +120,7 @@ bool Utf8ToCp1252Decoder::Problem(Utf8Problem kind, uint64_t offset, std::string
   error_.problem = kind;
   error_.offset = offset;
   error_.code_point = u;
-  error_.bytes.assign(bytes);
+  error_.bytes = std::string(bytes);  // not assign(): GCC 12 warns of an overlap it cannot have
   if (substitute_ && substitute_(error_, out)) return true;
   stopped_ = true;
   return false;
