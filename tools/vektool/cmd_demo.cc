@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/cpuid/cpuid.h"
@@ -103,6 +104,7 @@ void Processor(Tour& t) {
 
 VEKTOOL_COMMAND(demo) {
   auto* cmd = vektool::Describe(app, "demo", "Run a short tour of the library's routines");
+  vektool::AddCharsetOption(cmd);
   cmd->callback([] {
     Tour t;
     std::string modules;
@@ -114,6 +116,6 @@ VEKTOOL_COMMAND(demo) {
     DataStructures(t);
     Colours(t);
     Processor(t);
-    vektool::WriteOut("vekbase demo\n" + t.Text());
+    vektool::WriteText("vekbase demo\n" + t.Text());
   });
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
@@ -26,15 +27,16 @@ VEKTOOL_COMMAND(extract) {
       ->check(CLI::PositiveNumber);
   cmd->add_option("PROGRAM", *program, "the program file")->required();
   cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddCharsetOption(cmd);
   cmd->callback([max_lines, program, file] {
     vek::platform::TStringList lines;
-    lines.SetText(vektool::ReadInput(*program));
+    lines.SetText(vektool::ReadText(*program));
 
-    vek::platform::TStringStream in(vektool::ReadInput(*file));
+    vek::platform::TStringStream in(vektool::ReadText(*file));
     vek::platform::TMemoryStream out;
     const bool completed = Streams::ExtractFromStream(in, out, lines, *max_lines);
-    vektool::WriteOut(std::string_view(reinterpret_cast<const char*>(out.Memory()),
-                                       static_cast<size_t>(out.GetSize())));
+    vektool::WriteText(std::string_view(reinterpret_cast<const char*>(out.Memory()),
+                                        static_cast<size_t>(out.GetSize())));
     if (!completed)
       throw vektool::Failure("stopped after " + std::to_string(*max_lines) +
                              " program lines (--max-lines)");

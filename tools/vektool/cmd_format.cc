@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/vektool/args.h"
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/numconv.h"
@@ -25,7 +26,7 @@ void AddJob(CLI::App& app, const char* name, const char* help,
   for (size_t i = 0; i < arg_names.size(); ++i) {
     cmd->add_option(arg_names[i], (*args)[i])->required();
   }
-  cmd->callback([args, run] { vektool::WriteOut(run(*args) + "\n"); });
+  cmd->callback([args, run] { vektool::WriteText(run(*args) + "\n"); });
 }
 
 }  // namespace

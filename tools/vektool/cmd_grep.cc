@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/vektool/args.h"
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "tools/vektool/help.h"
@@ -30,7 +31,8 @@ struct Options {
 const std::string kHelp =
     "Print the lines of FILE... (or standard input) in which PATTERN matches: lines end at LF, "
     "a CR before the LF is dropped; exit 1 when no line is selected. Lines are written as they "
-    "are found; the input is read in blocks.\n\n" +
+    "are found; the input is read in blocks. " + std::string(vektool::kBytesNotCharacters) +
+    "\n\n" +
     std::string(vektool::kPatternLanguage) +
     "\nA file holding a NUL byte is binary: instead of its lines grep says \"binary file "
     "matches\" on standard error.";

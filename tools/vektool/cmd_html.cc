@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/stringl/html.h"
@@ -33,7 +34,8 @@ VEKTOOL_COMMAND(html) {
     bool resolve;
   };
   static const Job kJobs[] = {
-      {"escape", "Write '<', '>' and the bytes 128-255 as HTML references",
+      {"escape", "Write '<', '>' and the bytes 128-255 as HTML references (a character "
+                 "that Windows-1252 lacks as its code point)",
        Stringl::MakeStringHTMLCompatible, false},
       {"resolve", "Replace the HTML entity references by their characters",
        Stringl::ResolveHTMLEntities, true},
@@ -42,9 +44,12 @@ VEKTOOL_COMMAND(html) {
     auto* sub = cmd->add_subcommand(job.name, job.help);
     auto file = std::make_shared<std::string>();
     sub->add_option("FILE", *file, "input file (standard input when absent or -)");
+    vektool::AddCharsetOption(sub);
     sub->callback([file, &job] {
-      vektool::Input in(*file, std::string("html ") + job.name);
-      vektool::Output out;
+      using vektool::Foreign;
+      vektool::TextInput in(*file, std::string("html ") + job.name,
+                            job.resolve ? Foreign::kError : Foreign::kHtmlReference);
+      vektool::TextOutput out;
       std::string carry;
       std::string_view piece;
       while (in.Next(piece)) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/codepage.h"
@@ -19,12 +20,14 @@ void AddJob(CLI::App& app, const char* name, const char* help,
   auto file = std::make_shared<std::string>();
   cmd->add_option("--codepage", *cp, "OEM code page: 437 (the default) or 850");
   cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddCharsetOption(cmd);  // for the ANSI side; the OEM side is bytes
   cmd->callback([cp, file, run, name] {
     if (*cp != 0 && !vek::platform::SetOemCodePage(*cp)) {
       throw vektool::Failure("--codepage: " + std::to_string(*cp) + " is not available");
     }
-    vektool::Input in(*file, name);
-    vektool::Output out;
+    const bool from_ansi = run == Stringl::OEMString;
+    vektool::TextInput in(*file, name, vektool::Foreign::kError, from_ansi);
+    vektool::TextOutput out(!from_ansi);
     std::string carry;  // the part of a piece that the last block left over
     std::string_view piece;
     while (in.Next(piece)) {
@@ -41,9 +44,11 @@ void AddJob(CLI::App& app, const char* name, const char* help,
 }  // namespace
 
 VEKTOOL_COMMAND(oem2ansi) {
-  AddJob(app, "oem2ansi", "Convert from the OEM to the ANSI code page", Stringl::WinAnsiString);
+  AddJob(app, "oem2ansi", "Convert from the OEM to the ANSI code page (OEM bytes in, text out)",
+         Stringl::WinAnsiString);
 }
 
 VEKTOOL_COMMAND(ansi2oem) {
-  AddJob(app, "ansi2oem", "Convert from the ANSI to the OEM code page", Stringl::OEMString);
+  AddJob(app, "ansi2oem", "Convert from the ANSI to the OEM code page (text in, OEM bytes out)",
+         Stringl::OEMString);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
@@ -31,8 +32,9 @@ VEKTOOL_COMMAND(replace) {
       app, "replace",
       std::string("Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts); exit "
                   "1 when nothing matched. The whole input is held in memory (the routine "
-                  "matches on all of it at once); OUT is written only when the job succeeds.\n\n") +
-          vektool::kPatternLanguage + "\n" + vektool::kTemplateCodes);
+                  "matches on all of it at once); OUT is written only when the job succeeds. ") +
+          vektool::kBytesNotCharacters + "\n\n" + vektool::kPatternLanguage + "\n" +
+          vektool::kTemplateCodes);
   auto ignore_case = std::make_shared<bool>(false);
   auto cond = std::make_shared<std::vector<std::string>>();
   auto pattern = std::make_shared<std::string>();

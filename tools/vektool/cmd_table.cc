@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/strtable.h"
@@ -73,7 +74,7 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
 // Loads the block `id` of the file. No such block is "nothing found" (exit 1); a block cut
 // off before its closing line is an input error.
 std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::string& id) {
-  const std::string bytes = vektool::ReadInput(path);
+  const std::string bytes = vektool::ReadText(path);
   const std::string name = vektool::IsStdin(path) ? "standard input" : "'" + path + "'";
   auto table = std::make_unique<TStringArray>(1, 1, 1024);
   Dstruct::XMLMemorySource src(bytes);
@@ -116,9 +117,10 @@ VEKTOOL_COMMAND(table) {
                                                   "columns 0, 1, 2 …) and write the XML block");
   tsv2xml->add_option("--id", *id, "identifier of the block");
   tsv2xml->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddCharsetOption(tsv2xml);
   tsv2xml->callback([id, file] {
-    auto table = TableFromTsv(vektool::ReadInput(*file));
-    vektool::WriteOut(table->XMLBlock(true, *id));
+    auto table = TableFromTsv(vektool::ReadText(*file));
+    vektool::WriteText(table->XMLBlock(true, *id));
   });
 
   auto load = [](const std::string& path, const std::string& ident) {
@@ -130,7 +132,8 @@ VEKTOOL_COMMAND(table) {
   xml2tsv->add_option("--id", *id, "identifier of the block (any case; the first block when "
                                    "absent)");
   xml2tsv->add_option("FILE", *file, "XML file (standard input when absent or -)");
-  xml2tsv->callback([id, file, load] { vektool::WriteOut(TableToTsv(*load(*file, *id))); });
+  vektool::AddCharsetOption(xml2tsv);
+  xml2tsv->callback([id, file, load] { vektool::WriteText(TableToTsv(*load(*file, *id))); });
 
   auto column = std::make_shared<int32_t>(0);
   auto desc = std::make_shared<bool>(false);
@@ -140,6 +143,7 @@ VEKTOOL_COMMAND(table) {
   sort->add_flag("--desc", *desc, "sort in descending order");
   sort->add_option("--id", *id, "identifier of the block");
   sort->add_option("FILE", *file, "XML file (standard input when absent or -)");
+  vektool::AddCharsetOption(sort);
   sort->callback([id, file, column, desc, load] {
     auto table = load(*file, *id);
     if (*column < 0 || *column > table->NrCols()) {
@@ -152,6 +156,6 @@ VEKTOOL_COMMAND(table) {
     };
     table->Sort(*column, !*desc);
     progress.Done();
-    vektool::WriteOut(table->XMLBlock(true, *id));
+    vektool::WriteText(table->XMLBlock(true, *id));
   });
 }

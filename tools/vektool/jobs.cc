@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/vektool/charset.h"
+
 namespace vektool {
 
 // Each is defined in the cmd_<family>.cc of its job.
@@ -139,6 +141,7 @@ std::string TopHelp() {
   out += "\nA FILE argument of - (or none, where FILE is optional) is standard input.\n"
          "Exit status: 0 done, 1 nothing found (grep, replace, ...), 2 a usage or input "
          "error, named on standard error as \"vektool JOB: ...\".\n";
+  out += kCharsetRule;
   return out;
 }
 

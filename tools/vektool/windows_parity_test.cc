@@ -138,7 +138,9 @@ TEST(WindowsParity, VektoolExeGivesTheSameBytesAsThisHostsTool) {
   WriteInputs(dir);
   const std::vector<Case> cases = Cases();
   std::vector<ToolResult> want;
-  for (const Case& c : cases) want.push_back(RunIn(dir.path(), {native}, c));
+  // This host's tool in the C locale, where text is bytes as in the Windows builds, which run
+  // without a console.
+  for (const Case& c : cases) want.push_back(RunIn(dir.path(), {"env", "LC_ALL=C", native}, c));
   // The two Windows builds run side by side, each in its own Wine prefix.
   std::vector<std::future<std::vector<ToolResult>>> runs;
   for (const std::string& preset : presets) {

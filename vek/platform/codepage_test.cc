@@ -4,14 +4,12 @@
 
 #include <string>
 
+#include "vek/testing/bytes.h"
+
 namespace vek::platform {
 namespace {
 
-std::string AllBytes() {
-  std::string s(256, '\0');
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<char>(i);
-  return s;
-}
+using vek::testing::AllBytes;
 
 TEST(CodePage, AsciiStaysAndLengthIsKept) {
   std::string ascii = AllBytes().substr(0, 128);

@@ -8,18 +8,11 @@
 #include "vek/platform/exception.h"
 #include "vek/platform/fontface_host.h"
 #include "vek/platform/strutil.h"
+#include "vek/platform/utf8.h"
 
 namespace vek::platform {
 
-char32_t Cp1252ToUnicode(uint8_t c) {
-  static constexpr char16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
-  return c;
-}
+char32_t Cp1252ToUnicode(uint8_t c) { return Cp1252ToCodePoint(c); }
 
 namespace fontface_host {
 

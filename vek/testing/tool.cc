@@ -136,6 +136,11 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
 }
 
 ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input) {
+  return RunVektoolInLocale("C", args, input);
+}
+
+ToolResult RunVektoolInLocale(const std::string& locale, const std::vector<std::string>& args,
+                              const std::string& input) {
   std::string path = VEKTOOL_PATH;
   if (path.empty()) throw std::runtime_error("vektool was not built");
 #ifdef _WIN32
@@ -145,8 +150,13 @@ ToolResult RunVektool(const std::vector<std::string>& args, const std::string& i
     for (char& c : path)
       if (c == '/') c = '\\';
   }
-#endif
+  (void)locale;
   return RunProgram(path, args, input);
+#else
+  std::vector<std::string> env_args = {"LC_ALL=" + locale, path};
+  env_args.insert(env_args.end(), args.begin(), args.end());
+  return RunProgram("/usr/bin/env", env_args, input);
+#endif
 }
 
 }  // namespace vek::testing

@@ -14,8 +14,14 @@ struct ToolResult {
 };
 
 // Runs the built vektool with `args` (each passed as one argument, whatever it holds), feeding
-// `input` to its standard input.
+// `input` to its standard input. On POSIX hosts it runs in the C locale, so that its text is
+// bytes whatever the test's environment holds; on Windows it has no console, which has the
+// same effect.
 ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input = {});
+
+// The same in the locale `locale` (LC_ALL) on POSIX hosts; on Windows as RunVektool.
+ToolResult RunVektoolInLocale(const std::string& locale, const std::vector<std::string>& args,
+                              const std::string& input = {});
 
 // Runs any program by path the same way.
 ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
