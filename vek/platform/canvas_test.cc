@@ -10,7 +10,7 @@
 
 #include "vek/platform/bitmap.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface.h"
+#include "vek/platform/internal/fontface.h"
 
 namespace {
 

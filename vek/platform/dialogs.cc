@@ -1,6 +1,6 @@
 #include "vek/platform/dialogs.h"
 
-#include "vek/platform/dialogs_host.h"
+#include "vek/platform/internal/dialogs_host.h"
 
 namespace vek::platform {
 

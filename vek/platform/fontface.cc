@@ -1,4 +1,4 @@
-#include "vek/platform/fontface.h"
+#include "vek/platform/internal/fontface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "vek/platform/canvas.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface_host.h"
+#include "vek/platform/internal/fontface_host.h"
 #include "vek/platform/strutil.h"
 
 namespace vek::platform {

@@ -1,11 +1,9 @@
 // The standard save dialog on Windows: the common dialog library's GetSaveFileNameA.
-#ifdef _WIN32
-
 #include <algorithm>
 #include <cstring>
 
 #include "vek/platform/dialogs.h"
-#include "vek/platform/dialogs_host.h"
+#include "vek/platform/internal/dialogs_host.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -42,5 +40,3 @@ bool TSaveDialog::Execute() {
 void SetDialogLibrary(const std::string&) {}
 
 }  // namespace vek::platform
-
-#endif  // _WIN32

@@ -2,8 +2,8 @@
 // glyphs. On Linux the face is found through fontconfig and rendered by FreeType; on Windows it
 // is a GDI font whose glyphs come from GetGlyphOutline. Glyphs are rendered once per face and
 // character and kept.
-#ifndef VEK_PLATFORM_FONTFACE_H_
-#define VEK_PLATFORM_FONTFACE_H_
+#ifndef VEK_PLATFORM_INTERNAL_FONTFACE_H_
+#define VEK_PLATFORM_INTERNAL_FONTFACE_H_
 
 #include <array>
 #include <cstdint>
@@ -65,4 +65,4 @@ TFontFace& AcquireFontFace(const TFont& Font);
 
 }  // namespace vek::platform
 
-#endif  // VEK_PLATFORM_FONTFACE_H_
+#endif  // VEK_PLATFORM_INTERNAL_FONTFACE_H_

@@ -1,13 +1,11 @@
 // Font faces on Windows: GDI fonts, their glyphs from GetGlyphOutline.
-#ifdef _WIN32
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "vek/platform/canvas.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface_host.h"
+#include "vek/platform/internal/fontface_host.h"
 #include "vek/platform/strutil.h"
 
 #include <windows.h>
@@ -94,5 +92,3 @@ std::unique_ptr<TFontFace> NewFace(const TFont& font) { return std::make_unique<
 
 }  // namespace fontface_host
 }  // namespace vek::platform
-
-#endif  // _WIN32

@@ -1,6 +1,4 @@
 // Font faces on POSIX hosts: found through fontconfig, rendered by FreeType.
-#ifndef _WIN32
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,7 +6,7 @@
 #include "vek/platform/canvas.h"
 #include "vek/platform/dynlib.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface_host.h"
+#include "vek/platform/internal/fontface_host.h"
 #include "vek/platform/strutil.h"
 
 #include <fontconfig/fontconfig.h>
@@ -198,5 +196,3 @@ std::unique_ptr<TFontFace> NewFace(const TFont& font) {
 
 }  // namespace fontface_host
 }  // namespace vek::platform
-
-#endif  // !_WIN32

@@ -2,13 +2,11 @@
 // first dialog loads the library and looks up the few functions it needs, so that a program
 // which never shows a dialog loads none of GTK. Without the library, or without a display, the
 // dialog fails at once with CDERR_DIALOGFAILURE.
-#ifndef _WIN32
-
 #include <cstdlib>
 #include <mutex>
 
 #include "vek/platform/dialogs.h"
-#include "vek/platform/dialogs_host.h"
+#include "vek/platform/internal/dialogs_host.h"
 #include "vek/platform/dynlib.h"
 #include "vek/platform/paths.h"
 
@@ -239,5 +237,3 @@ bool TSaveDialog::Execute() {
 }
 
 }  // namespace vek::platform
-
-#endif  // !_WIN32

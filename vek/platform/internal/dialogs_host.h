@@ -1,6 +1,6 @@
 // What the host files of the standard dialog share; not part of the library's interface.
-#ifndef VEK_PLATFORM_DIALOGS_HOST_H_
-#define VEK_PLATFORM_DIALOGS_HOST_H_
+#ifndef VEK_PLATFORM_INTERNAL_DIALOGS_HOST_H_
+#define VEK_PLATFORM_INTERNAL_DIALOGS_HOST_H_
 
 #include <cstdint>
 #include <functional>
@@ -21,4 +21,4 @@ std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& 
 
 }  // namespace vek::platform::dialogs_host
 
-#endif  // VEK_PLATFORM_DIALOGS_HOST_H_
+#endif  // VEK_PLATFORM_INTERNAL_DIALOGS_HOST_H_
