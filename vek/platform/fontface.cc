@@ -9,7 +9,7 @@
 #include "vek/platform/internal/fontface_host.h"
 #include "vek/platform/strutil.h"
 
-namespace vek::platform {
+namespace vek::platform::internal {
 
 char32_t Cp1252ToUnicode(uint8_t c) {
   static constexpr char16_t kHigh[32] = {
@@ -20,8 +20,6 @@ char32_t Cp1252ToUnicode(uint8_t c) {
   if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
   return c;
 }
-
-namespace fontface_host {
 
 SizeRequest RequestedSize(const TFont& font) {
   int32_t h = font.GetHeight();
@@ -34,27 +32,25 @@ SizeRequest RequestedSize(const TFont& font) {
   throw EInvalidGraphic("Font \"" + name + "\" not found");
 }
 
-}  // namespace fontface_host
-
 namespace {
 
 std::string CacheKey(const TFont& font) {
-  fontface_host::SizeRequest r = fontface_host::RequestedSize(font);
+  SizeRequest r = RequestedSize(font);
   return LowerCase(font.GetName()) + '\n' + std::to_string(font.GetStyle() & 3) + '\n' +
-         std::to_string(std::min(r.pixels, fontface_host::kMaxPixels)) + (r.cell ? "c" : "e");
+         std::to_string(std::min(r.pixels, kMaxPixels)) + (r.cell ? "c" : "e");
 }
 
 }  // namespace
 
 TFontFace& AcquireFontFace(const TFont& Font) {
   std::string key = CacheKey(Font);
-  auto& cache = fontface_host::Cache();
+  auto& cache = Cache();
   auto it = cache.find(key);
   if (it != cache.end()) return *it->second;
-  auto face = fontface_host::NewFace(Font);
+  auto face = NewFace(Font);
   TFontFace& ref = *face;
   cache.emplace(std::move(key), std::move(face));
   return ref;
 }
 
-}  // namespace vek::platform
+}  // namespace vek::platform::internal

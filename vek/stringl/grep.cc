@@ -10,6 +10,7 @@
 #include "vek/stringl/basic.h"
 #include "vek/stringl/errors.h"
 #include "vek/stringl/internal/grep_matcher.h"
+#include "vek/stringl/internal/numread.h"
 
 namespace Stringl {
 

@@ -10,7 +10,7 @@
 
 #include "vek/platform/dialogs.h"
 
-namespace vek::platform::dialogs_host {
+namespace vek::platform::internal {
 
 // The extended error that CommDlgExtendedError reports, set by each dialog.
 void SetLastError(uint32_t Code);
@@ -19,6 +19,6 @@ const std::function<void(const TDialogShown&)>& ShownHook();
 // The pairs of a filter text: description, mask list (a lone last description is dropped).
 std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& Filter);
 
-}  // namespace vek::platform::dialogs_host
+}  // namespace vek::platform::internal
 
 #endif  // VEK_PLATFORM_INTERNAL_DIALOGS_HOST_H_

@@ -9,7 +9,7 @@
 
 #include "vek/platform/internal/fontface.h"
 
-namespace vek::platform::fontface_host {
+namespace vek::platform::internal {
 
 // The character height in pixels asked for by a font, and whether it is a cell height.
 struct SizeRequest {
@@ -30,6 +30,6 @@ FaceCache& Cache();
 // A new face of the host for a font; raises as AcquireFontFace says.
 std::unique_ptr<TFontFace> NewFace(const TFont& font);
 
-}  // namespace vek::platform::fontface_host
+}  // namespace vek::platform::internal
 
 #endif  // VEK_PLATFORM_INTERNAL_FONTFACE_HOST_H_

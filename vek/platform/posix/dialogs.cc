@@ -14,8 +14,8 @@ namespace vek::platform {
 
 namespace {
 
-using dialogs_host::SetLastError;
-using dialogs_host::ShownHook;
+using internal::SetLastError;
+using internal::ShownHook;
 
 // The GTK, GLib and GObject objects are used through opaque pointers alone; a list node of
 // GLib's is the one structure read.
@@ -181,7 +181,7 @@ void OnMap(Obj* widget, void*) {
 
 // Adds a filter of each description and its ';'-separated masks (blanks around a mask go).
 void AddFilters(const GtkApi& g, Obj* chooser, const std::string& filter) {
-  for (auto& [desc, masks] : dialogs_host::FilterPairs(filter)) {
+  for (auto& [desc, masks] : internal::FilterPairs(filter)) {
     Obj* f = g.file_filter_new();
     g.file_filter_set_name(f, desc.c_str());
     size_t start = 0;

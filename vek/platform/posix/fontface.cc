@@ -17,7 +17,7 @@
 namespace vek::platform {
 namespace {
 
-using namespace fontface_host;  // the shared size rule and errors
+using namespace internal;  // the shared size rule and errors
 
 // The FreeType and fontconfig functions canvas text uses. Both libraries are opened by the
 // first text drawn, not linked.
@@ -186,7 +186,7 @@ class FreeTypeFace : public TFontFace {
 
 }  // namespace
 
-namespace fontface_host {
+namespace internal {
 
 FaceCache& Cache() { return Host().faces; }
 
@@ -194,5 +194,5 @@ std::unique_ptr<TFontFace> NewFace(const TFont& font) {
   return std::make_unique<FreeTypeFace>(font);
 }
 
-}  // namespace fontface_host
+}  // namespace internal
 }  // namespace vek::platform

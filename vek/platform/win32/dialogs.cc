@@ -12,7 +12,7 @@ namespace vek::platform {
 
 bool TSaveDialog::Execute() {
   std::string filter;
-  for (auto& [desc, mask] : dialogs_host::FilterPairs(Filter)) {
+  for (auto& [desc, mask] : internal::FilterPairs(Filter)) {
     filter += desc;
     filter.push_back('\0');
     filter += mask;
@@ -32,7 +32,7 @@ bool TSaveDialog::Execute() {
   ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   BOOL ok = GetSaveFileNameA(&ofn);
-  dialogs_host::SetLastError(ok ? 0 : ::CommDlgExtendedError());
+  internal::SetLastError(ok ? 0 : ::CommDlgExtendedError());
   if (ok) FileName = file.data();
   return ok != 0;
 }

@@ -13,7 +13,7 @@
 namespace vek::platform {
 namespace {
 
-using namespace fontface_host;  // the shared size rule and errors
+using namespace internal;  // the shared size rule and errors
 
 class GdiFace : public TFontFace {
  public:
@@ -81,7 +81,7 @@ class GdiFace : public TFontFace {
 
 }  // namespace
 
-namespace fontface_host {
+namespace internal {
 
 FaceCache& Cache() {
   static FaceCache cache;
@@ -90,5 +90,5 @@ FaceCache& Cache() {
 
 std::unique_ptr<TFontFace> NewFace(const TFont& font) { return std::make_unique<GdiFace>(font); }
 
-}  // namespace fontface_host
+}  // namespace internal
 }  // namespace vek::platform
