@@ -11,6 +11,7 @@
 
 #include "vek/dstruct/ascii85.h"
 #include "vek/dstruct/crc.h"
+#include "vek/dstruct/internal/crc_engines.h"
 #include "vek/dstruct/rlencoder.h"
 #include "vek/platform/stream.h"
 
@@ -67,7 +68,7 @@ BENCHMARK(BM_zlib_crc32)->Unit(benchmark::kMillisecond);
 void BM_CRC32_slicing(benchmark::State& state) {
   const auto& d = RandomData();
   for (auto _ : state)
-    benchmark::DoNotOptimize(Dstruct::crc_engines::UpdateCRC32Slicing(~0u, d.data(), d.size()));
+    benchmark::DoNotOptimize(Dstruct::internal::UpdateCRC32Slicing(~0u, d.data(), d.size()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size()));
 }
 BENCHMARK(BM_CRC32_slicing)->Unit(benchmark::kMillisecond);

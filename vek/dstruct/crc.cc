@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "vek/dstruct/internal/crc_engines.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/filestream.h"
 
@@ -70,7 +71,7 @@ uint16_t CalcNextCRC16(uint8_t b, uint16_t crc) {
 
 uint32_t CalcNextCRC32(uint8_t b, uint32_t crc) { return kT32[0][(crc ^ b) & 255] ^ (crc >> 8); }
 
-namespace crc_engines {
+namespace internal {
 
 uint16_t UpdateCRC16Slicing(uint16_t crc, const void* data, size_t n) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
@@ -100,7 +101,7 @@ uint32_t UpdateCRC32Slicing(uint32_t crc, const void* data, size_t n) {
   return crc;
 }
 
-}  // namespace crc_engines
+}  // namespace internal
 
 namespace {
 
@@ -109,14 +110,14 @@ using Engine16 = uint16_t (*)(uint16_t, const void*, size_t);
 using Engine32 = uint32_t (*)(uint32_t, const void*, size_t);
 
 Engine16 Choose16() {
-  if (crc_engines::HaveWideFolding()) return crc_engines::UpdateCRC16WideFolding;
-  if (crc_engines::HaveFolding()) return crc_engines::UpdateCRC16Folding;
-  return crc_engines::UpdateCRC16Slicing;
+  if (internal::HaveWideFolding()) return internal::UpdateCRC16WideFolding;
+  if (internal::HaveFolding()) return internal::UpdateCRC16Folding;
+  return internal::UpdateCRC16Slicing;
 }
 Engine32 Choose32() {
-  if (crc_engines::HaveWideFolding()) return crc_engines::UpdateCRC32WideFolding;
-  if (crc_engines::HaveFolding()) return crc_engines::UpdateCRC32Folding;
-  return crc_engines::UpdateCRC32Slicing;
+  if (internal::HaveWideFolding()) return internal::UpdateCRC32WideFolding;
+  if (internal::HaveFolding()) return internal::UpdateCRC32Folding;
+  return internal::UpdateCRC32Slicing;
 }
 
 }  // namespace

@@ -49,23 +49,6 @@ int32_t CalcCRC32ofFile(const std::string& FileName,
 uint16_t UpdateCRC16(uint16_t crc, const void* data, size_t n);
 uint32_t UpdateCRC32(uint32_t crc, const void* data, size_t n);
 
-// The individual engines behind the bulk forms, for tests and benchmarks.
-namespace crc_engines {
-// Slicing-by-8 tables only.
-uint16_t UpdateCRC16Slicing(uint16_t crc, const void* data, size_t n);
-uint32_t UpdateCRC32Slicing(uint32_t crc, const void* data, size_t n);
-// Whether this processor has the carry-less multiply the folding engines need.
-bool HaveFolding();
-// Carry-less-multiply folding; only to be called when HaveFolding() is true.
-uint16_t UpdateCRC16Folding(uint16_t crc, const void* data, size_t n);
-uint32_t UpdateCRC32Folding(uint32_t crc, const void* data, size_t n);
-// Whether this processor has the 256-bit carry-less multiply of the wide folding engines.
-bool HaveWideFolding();
-// Folding two lanes per register; only to be called when HaveWideFolding() is true.
-uint16_t UpdateCRC16WideFolding(uint16_t crc, const void* data, size_t n);
-uint32_t UpdateCRC32WideFolding(uint32_t crc, const void* data, size_t n);
-}  // namespace crc_engines
-
 }  // namespace Dstruct
 
 #endif  // VEK_DSTRUCT_CRC_H_

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "vek/dstruct/crc.h"
+#include "vek/dstruct/internal/crc_engines.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VEK_CRC_FOLDING 1
@@ -11,7 +12,7 @@
 #endif
 
 namespace Dstruct {
-namespace crc_engines {
+namespace internal {
 
 #ifdef VEK_CRC_FOLDING
 
@@ -279,5 +280,5 @@ uint32_t UpdateCRC32WideFolding(uint32_t crc, const void* data, size_t n) {
 
 #endif
 
-}  // namespace crc_engines
+}  // namespace internal
 }  // namespace Dstruct

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "vek/dstruct/internal/crc_engines.h"
 #include "vek/testing/tempdir.h"
 
 namespace Dstruct {
@@ -75,8 +76,8 @@ TEST(Crc, StepFormsFollowTheirDefinition) {
 // every alignment, from start values that are not the usual ones.
 TEST(Crc, EnginesMatchTheChainedSteps) {
   const TBytes data = RandomBytes(4200, 7);
-  const bool folding = crc_engines::HaveFolding();
-  const bool wide = crc_engines::HaveWideFolding();
+  const bool folding = internal::HaveFolding();
+  const bool wide = internal::HaveWideFolding();
   for (size_t len = 0; len <= 4100; ++len) {
     size_t off = len % 13;
     const uint8_t* p = data.data() + off;
@@ -84,17 +85,17 @@ TEST(Crc, EnginesMatchTheChainedSteps) {
     uint32_t s32 = static_cast<uint32_t>(len * 2246822519u);
     uint16_t want16 = Chain16(s16, p, len);
     uint32_t want32 = Chain32(s32, p, len);
-    ASSERT_EQ(crc_engines::UpdateCRC16Slicing(s16, p, len), want16) << len;
-    ASSERT_EQ(crc_engines::UpdateCRC32Slicing(s32, p, len), want32) << len;
+    ASSERT_EQ(internal::UpdateCRC16Slicing(s16, p, len), want16) << len;
+    ASSERT_EQ(internal::UpdateCRC32Slicing(s32, p, len), want32) << len;
     ASSERT_EQ(UpdateCRC16(s16, p, len), want16) << len;
     ASSERT_EQ(UpdateCRC32(s32, p, len), want32) << len;
     if (folding) {
-      ASSERT_EQ(crc_engines::UpdateCRC16Folding(s16, p, len), want16) << len;
-      ASSERT_EQ(crc_engines::UpdateCRC32Folding(s32, p, len), want32) << len;
+      ASSERT_EQ(internal::UpdateCRC16Folding(s16, p, len), want16) << len;
+      ASSERT_EQ(internal::UpdateCRC32Folding(s32, p, len), want32) << len;
     }
     if (wide) {
-      ASSERT_EQ(crc_engines::UpdateCRC16WideFolding(s16, p, len), want16) << len;
-      ASSERT_EQ(crc_engines::UpdateCRC32WideFolding(s32, p, len), want32) << len;
+      ASSERT_EQ(internal::UpdateCRC16WideFolding(s16, p, len), want16) << len;
+      ASSERT_EQ(internal::UpdateCRC32WideFolding(s32, p, len), want32) << len;
     }
   }
 }

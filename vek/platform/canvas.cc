@@ -8,7 +8,7 @@
 
 #include "vek/platform/bitmap.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface.h"
+#include "vek/platform/internal/fontface.h"
 
 namespace vek::platform {
 
@@ -602,7 +602,7 @@ int32_t TCanvas::TextWidth(std::string_view Text) { return TextExtent(Text).cx; 
 int32_t TCanvas::TextHeight(std::string_view Text) { return TextExtent(Text).cy; }
 
 TSize TCanvas::TextExtent(std::string_view Text) {
-  TFontFace& face = AcquireFontFace(FFont);
+  internal::TFontFace& face = internal::AcquireFontFace(FFont);
   int64_t w = 0;
   for (char c : Text) w += face.Glyph(static_cast<uint8_t>(c)).Advance;
   return {static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX)), face.Ascent + face.Descent};
@@ -610,7 +610,7 @@ TSize TCanvas::TextExtent(std::string_view Text) {
 
 void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
   Surface s = Acquire();
-  TFontFace& face = AcquireFontFace(FFont);
+  internal::TFontFace& face = internal::AcquireFontFace(FFont);
   if (s.px == nullptr) return;
   const int64_t width = TextExtent(Text).cx, height = face.Ascent + face.Descent;
   if (FBrush.GetStyle() == bsSolid)
@@ -621,7 +621,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
   int64_t pen_x = X;
   for (char ch : Text) {
     if (pen_x >= s.w) break;
-    const TGlyph& g = face.Glyph(static_cast<uint8_t>(ch));
+    const internal::TGlyph& g = face.Glyph(static_cast<uint8_t>(ch));
     const int64_t gx = pen_x + g.Left, gy = baseline - g.Top;
     for (int32_t row = 0; row < g.Rows; ++row) {
       const int64_t y = gy + row;

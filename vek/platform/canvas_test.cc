@@ -10,7 +10,7 @@
 
 #include "vek/platform/bitmap.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface.h"
+#include "vek/platform/internal/fontface.h"
 
 namespace {
 
@@ -299,10 +299,10 @@ TEST(Canvas, FontSizesAndCharacters) {
   EXPECT_EQ(f.GetHeight(), -33);
   f.SetSize(12);
   EXPECT_EQ(f.GetHeight(), -50);
-  EXPECT_EQ(Cp1252ToUnicode(0x80), U'\u20AC');
-  EXPECT_EQ(Cp1252ToUnicode(0x9F), U'\u0178');
-  EXPECT_EQ(Cp1252ToUnicode(0x81), U'\u0081');
-  EXPECT_EQ(Cp1252ToUnicode(0xE9), U'\u00E9');
+  EXPECT_EQ(internal::Cp1252ToUnicode(0x80), U'\u20AC');
+  EXPECT_EQ(internal::Cp1252ToUnicode(0x9F), U'\u0178');
+  EXPECT_EQ(internal::Cp1252ToUnicode(0x81), U'\u0081');
+  EXPECT_EQ(internal::Cp1252ToUnicode(0xE9), U'\u00E9');
 
   Board a(40, 20);
   a.c.Font().SetName("No Such Font Family");

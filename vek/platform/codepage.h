@@ -7,6 +7,9 @@
 // On Windows the conversions are the system's own (CharToOemBuffA / OemToCharBuffA for the
 // system's OEM code page). Elsewhere they are built with iconv from Windows-1252 and the OEM
 // code page selected here.
+//
+// The OEM code page is one setting for the whole process: SetOemCodePage changes it for every
+// thread, and must not be called while another thread converts.
 #ifndef VEK_PLATFORM_CODEPAGE_H_
 #define VEK_PLATFORM_CODEPAGE_H_
 

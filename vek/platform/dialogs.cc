@@ -1,6 +1,6 @@
 #include "vek/platform/dialogs.h"
 
-#include "vek/platform/dialogs_host.h"
+#include "vek/platform/internal/dialogs_host.h"
 
 namespace vek::platform {
 
@@ -15,7 +15,7 @@ std::function<void(const TDialogShown&)>& Hook() {
 
 }  // namespace
 
-namespace dialogs_host {
+namespace internal {
 
 void SetLastError(uint32_t Code) { g_last_error = Code; }
 
@@ -35,7 +35,7 @@ std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& 
   return out;
 }
 
-}  // namespace dialogs_host
+}  // namespace internal
 
 void SetDialogShownHook(std::function<void(const TDialogShown&)> h) { Hook() = std::move(h); }
 

@@ -1,5 +1,5 @@
-// The file routines that need no host branch; the primitives are in files_posix.cc and
-// files_win32.cc.
+// The file routines that need no host branch; the primitives are in posix/files.cc and
+// win32/files.cc.
 #include "vek/platform/files.h"
 
 #include <atomic>

@@ -3,7 +3,7 @@
 // path name and goes through the one host policy (NativePath, paths.h), whichever routine of
 // the library opens it: the file streams, the text files and the file routines all stand on
 // these calls. Each reports failure through its result and never raises; after a failure
-// LastOSError() tells why. One source per host: files_posix.cc and files_win32.cc.
+// LastOSError() tells why. One source per host: posix/files.cc and win32/files.cc.
 #ifndef VEK_PLATFORM_FILES_H_
 #define VEK_PLATFORM_FILES_H_
 

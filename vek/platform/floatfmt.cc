@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "vek/platform/internal/floatfmt.h"
+
 namespace vek::platform {
 namespace {
 
@@ -265,7 +267,7 @@ std::string BigToDecimal(std::vector<uint32_t> words) {
 
 }  // namespace
 
-namespace floatfmt_internal {
+namespace internal {
 
 void ExactDigits(Extended value, int32_t sig, int32_t dec, TFloatDigits& out) {
   uint64_t m;
@@ -364,14 +366,14 @@ void ExactDigits(Extended value, int32_t sig, int32_t dec, TFloatDigits& out) {
   out.Exponent = static_cast<int32_t>(point_pos - static_cast<int64_t>(lead));
 }
 
-}  // namespace floatfmt_internal
+}  // namespace internal
 
 void FloatToDigits(Extended value, int32_t significant, int32_t decimals, TFloatDigits& out) {
   uint64_t m;
   int e;
   if (!BeginDigits(value, significant, m, e, out)) return;
   if (FastDigits(m, e, significant, decimals, out)) return;
-  floatfmt_internal::ExactDigits(value, significant, decimals, out);
+  internal::ExactDigits(value, significant, decimals, out);
 }
 
 namespace {

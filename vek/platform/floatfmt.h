@@ -64,13 +64,6 @@ struct TFloatDigits {
 inline constexpr int32_t kAllDigits = INT32_MAX;
 void FloatToDigits(Extended value, int32_t significant, int32_t decimals, TFloatDigits& out);
 
-namespace floatfmt_internal {
-// The plain algorithm behind FloatToDigits: the exact decimal expansion in multi-word integers,
-// then rounding of the digit text. FloatToDigits takes a fixed-width integer path where the
-// numbers fit and falls back to this one; the tests compare the two.
-void ExactDigits(Extended value, int32_t significant, int32_t decimals, TFloatDigits& out);
-}  // namespace floatfmt_internal
-
 }  // namespace vek::platform
 
 #endif  // VEK_PLATFORM_FLOATFMT_H_

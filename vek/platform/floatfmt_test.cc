@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "vek/platform/internal/floatfmt.h"
+
 namespace vek::platform {
 namespace {
 
@@ -110,7 +112,7 @@ TEST(FloatFmt, FastPathAgreesWithTheExactAlgorithm) {
     int32_t dec = (i % 3 == 0) ? kAllDigits : static_cast<int32_t>(rng() % 24) - 3;
     TFloatDigits fast, exact;
     FloatToDigits(v, sig, dec, fast);
-    floatfmt_internal::ExactDigits(v, sig, dec, exact);
+    internal::ExactDigits(v, sig, dec, exact);
     ASSERT_EQ(fast.Digits, exact.Digits) << static_cast<double>(v) << " " << sig << " " << dec;
     ASSERT_EQ(fast.Exponent, exact.Exponent) << static_cast<double>(v) << " " << sig;
     ASSERT_EQ(fast.Negative, exact.Negative);
@@ -138,7 +140,7 @@ TEST(FloatFmt, ExactAlgorithmAgreesWithTheCLibrary) {
     int want_exp = std::stoi(want.substr(epos + 1)) + 1;
     while (!want_digits.empty() && want_digits.back() == '0') want_digits.pop_back();
     TFloatDigits d;
-    floatfmt_internal::ExactDigits(v, sig, kAllDigits, d);
+    internal::ExactDigits(v, sig, kAllDigits, d);
     ASSERT_EQ(d.Digits, want_digits) << buf;
     ASSERT_EQ(d.Exponent, want_exp) << buf;
   }

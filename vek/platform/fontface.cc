@@ -1,4 +1,4 @@
-#include "vek/platform/fontface.h"
+#include "vek/platform/internal/fontface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,13 @@
 
 #include "vek/platform/canvas.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface_host.h"
+#include "vek/platform/internal/fontface_host.h"
 #include "vek/platform/strutil.h"
 #include "vek/platform/utf8.h"
 
-namespace vek::platform {
+namespace vek::platform::internal {
 
 char32_t Cp1252ToUnicode(uint8_t c) { return Cp1252ToCodePoint(c); }
-
-namespace fontface_host {
 
 SizeRequest RequestedSize(const TFont& font) {
   int32_t h = font.GetHeight();
@@ -27,27 +25,25 @@ SizeRequest RequestedSize(const TFont& font) {
   throw EInvalidGraphic("Font \"" + name + "\" not found");
 }
 
-}  // namespace fontface_host
-
 namespace {
 
 std::string CacheKey(const TFont& font) {
-  fontface_host::SizeRequest r = fontface_host::RequestedSize(font);
+  SizeRequest r = RequestedSize(font);
   return LowerCase(font.GetName()) + '\n' + std::to_string(font.GetStyle() & 3) + '\n' +
-         std::to_string(std::min(r.pixels, fontface_host::kMaxPixels)) + (r.cell ? "c" : "e");
+         std::to_string(std::min(r.pixels, kMaxPixels)) + (r.cell ? "c" : "e");
 }
 
 }  // namespace
 
 TFontFace& AcquireFontFace(const TFont& Font) {
   std::string key = CacheKey(Font);
-  auto& cache = fontface_host::Cache();
+  auto& cache = Cache();
   auto it = cache.find(key);
   if (it != cache.end()) return *it->second;
-  auto face = fontface_host::NewFace(Font);
+  auto face = NewFace(Font);
   TFontFace& ref = *face;
   cache.emplace(std::move(key), std::move(face));
   return ref;
 }
 
-}  // namespace vek::platform
+}  // namespace vek::platform::internal

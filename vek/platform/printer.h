@@ -72,7 +72,7 @@ class TPrinter : public TObject {
   void StartPage();
   void EndJob();
   void* Output() const;
-  // The host's own steps (printer_posix.cc, printer_win32.cc).
+  // The host's own steps (posix/printer.cc, win32/printer.cc).
   void HostStartPage();
   void EmitPage();
   void CloseJob(bool keep);

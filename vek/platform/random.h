@@ -1,6 +1,10 @@
 // The classic Pascal run-time random generator, one generator for the whole library: a 32-bit
 // linear congruence RandSeed := RandSeed * 134775813 + 1 (modulo 2^32). A given seed therefore
 // always yields the same sequence, on every host.
+//
+// The seed is one process-wide variable and unguarded: two threads drawing at once (or one
+// drawing while another seeds, or builds the scrambler's tables) may draw the same value or
+// lose a step. A program that draws on several threads guards the calls itself.
 #ifndef VEK_PLATFORM_RANDOM_H_
 #define VEK_PLATFORM_RANDOM_H_
 

@@ -1,4 +1,4 @@
-#include "vek/streams/bytesource.h"
+#include "vek/streams/internal/bytesource.h"
 
 #include <algorithm>
 #include <cstring>

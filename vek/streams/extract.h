@@ -30,6 +30,9 @@
 //
 // Any other line does nothing. Bad mark, label or byte numbers make a command do nothing; no
 // command reports an error. Errors of the streams themselves pass to the caller.
+//
+// The ten marks are module-wide and outlive a run: a run starts with the marks the last one
+// left. They are unguarded: two runs on different threads share them and interfere.
 #ifndef VEK_STREAMS_EXTRACT_H_
 #define VEK_STREAMS_EXTRACT_H_
 

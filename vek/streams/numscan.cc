@@ -4,7 +4,7 @@
 
 #include "vek/platform/numconv.h"
 #include "vek/platform/strutil.h"
-#include "vek/streams/bytesource.h"
+#include "vek/streams/internal/bytesource.h"
 #include "vek/univconst/univconst.h"
 
 namespace Streams {

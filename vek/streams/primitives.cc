@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vek/streams/bytesource.h"
+#include "vek/streams/internal/bytesource.h"
 
 namespace Streams {
 namespace {

@@ -1,7 +1,7 @@
 #include "vek/streams/tags.h"
 
 #include "vek/platform/strutil.h"
-#include "vek/streams/bytesource.h"
+#include "vek/streams/internal/bytesource.h"
 #include "vek/stringl/basic.h"
 
 namespace Streams {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "vek/platform/strutil.h"
+#include "vek/stringl/internal/numread.h"
 
 namespace Stringl {
 

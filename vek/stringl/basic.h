@@ -61,15 +61,6 @@ std::string ReduceStringToFN83CompliantChars(std::string_view text);
 // ß -> ss, µ -> u; a capital umlaut gets 'e' before a lower-case ASCII letter, else 'E'.
 std::string ExpandDiphthongs(std::string_view text);
 
-namespace internal {
-// The two number readers of the entity routines and the pattern compiler. Each reads from the
-// 1-based `pos` and leaves it on the first byte it did not use; the value wraps in 32 bits.
-// Decimal: optional blanks, an optional '-' or '+', digits.
-int32_t ReadDecimal(std::string_view text, int32_t& pos);
-// Hexadecimal: optional blanks, hexadecimal digits; no sign.
-int32_t ReadHex(std::string_view text, int32_t& pos);
-}  // namespace internal
-
 }  // namespace Stringl
 
 #endif  // VEK_STRINGL_BASIC_H_

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "vek/platform/strutil.h"
+#include "vek/stringl/internal/numread.h"
 
 namespace Stringl {
 namespace {

@@ -9,7 +9,8 @@
 #include "vek/platform/textfile.h"
 #include "vek/stringl/basic.h"
 #include "vek/stringl/errors.h"
-#include "vek/stringl/grep_matcher.h"
+#include "vek/stringl/internal/grep_matcher.h"
+#include "vek/stringl/internal/numread.h"
 
 namespace Stringl {
 

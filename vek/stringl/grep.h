@@ -11,6 +11,10 @@
 // match, a repeat that ends the pattern takes as many as it can. After a match every token's
 // MatchPos says where that token began to match, so that a caller can cut the matched text into
 // the parts the tokens matched.
+//
+// Matching changes the component: MatchString stores the match's positions in it and in its
+// tokens. A TGrep is used by one thread at a time, even when the threads only match; each
+// thread takes a TGrep of its own.
 #ifndef VEK_STRINGL_GREP_H_
 #define VEK_STRINGL_GREP_H_
 

@@ -1,12 +1,12 @@
 // The search of TGrep::MatchString: the plain depth-first search over the tokens, with every
-// repeat remembering where its remaining attempts are known to fail (see grep_matcher.h).
+// repeat remembering where its remaining attempts are known to fail (see internal/grep_matcher.h).
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
 #include "vek/platform/strutil.h"
-#include "vek/stringl/grep_matcher.h"
+#include "vek/stringl/internal/grep_matcher.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define VEK_GREP_VECTOR_SCAN 1

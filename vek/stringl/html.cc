@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "vek/stringl/basic.h"
+#include "vek/stringl/internal/numread.h"
 #include "vek/vekbase/htmlentities.h"
 
 namespace Stringl {

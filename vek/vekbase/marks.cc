@@ -7,6 +7,7 @@
 
 #include "vek/platform/bitmap.h"
 #include "vek/platform/printer.h"
+#include "vek/vekbase/internal/mark_engines.h"
 
 namespace Vekbase {
 namespace {
@@ -314,7 +315,7 @@ bool SetFromSpans(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
 
 }  // namespace
 
-namespace mark_engines {
+namespace internal {
 void DrawWithPrimitives(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
   if (mark >= kMarkCount) {
     DrawCharacterMark(canvas, mark, x, y);
@@ -323,11 +324,11 @@ void DrawWithPrimitives(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
   const bool printer = kMarks[mark].shape == kPattern && &canvas == vek::platform::Printer()->Canvas();
   DrawMark(canvas, mark, x, y, printer);
 }
-}  // namespace mark_engines
+}  // namespace internal
 
 void DrawMarkOnCanvas(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
   if (mark < kMarkCount && SetFromSpans(canvas, mark, x, y)) return;
-  mark_engines::DrawWithPrimitives(canvas, mark, x, y);
+  internal::DrawWithPrimitives(canvas, mark, x, y);
 }
 
 }  // namespace Vekbase

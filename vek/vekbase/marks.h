@@ -29,14 +29,6 @@ void DrawMarkOnCanvas(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y);
 // The number of geometric marks (codes 0 … kMarkCount-1).
 inline constexpr int kMarkCount = 48;
 
-// The two ways behind DrawMarkOnCanvas, for tests and benchmarks. With a one-pixel pen and
-// the whole mark inside a bitmap, a geometric mark is set from spans of pixels recorded once
-// per mark, pen style and brush style; otherwise it is drawn with the canvas's primitives.
-// Both leave the same pixels, pen position and brush.
-namespace mark_engines {
-void DrawWithPrimitives(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y);
-}  // namespace mark_engines
-
 }  // namespace Vekbase
 
 #endif  // VEK_VEKBASE_MARKS_H_

@@ -11,6 +11,7 @@
 #include "vek/platform/bitmap.h"
 #include "vek/platform/printer.h"
 #include "vek/testing/pdf_printer.h"
+#include "vek/vekbase/internal/mark_engines.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST(Marks, SpansLeaveWhatThePrimitivesLeave) {
             }
             const uint8_t mark = static_cast<uint8_t>(code);
             DrawMarkOnCanvas(fast.c, mark, x, y);
-            Vekbase::mark_engines::DrawWithPrimitives(plain.c, mark, x, y);
+            Vekbase::internal::DrawWithPrimitives(plain.c, mark, x, y);
             const std::string where = std::to_string(code) + " style " + std::to_string(style) +
                                       " brush " + std::to_string(brush) + " width " +
                                       std::to_string(width) + " at " + std::to_string(x) + "," +

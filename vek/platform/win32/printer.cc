@@ -1,7 +1,5 @@
 // The printer on Windows: pages go to the default printer (or through its driver to a file)
 // through GDI.
-#ifdef _WIN32
-
 #include <cstring>
 
 #include "vek/platform/bitmap.h"
@@ -80,5 +78,3 @@ void TPrinter::CloseJob(bool keep) {
 }
 
 }  // namespace vek::platform
-
-#endif  // _WIN32

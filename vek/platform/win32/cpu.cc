@@ -1,6 +1,4 @@
 // The clock, priorities and processor count on Windows.
-#ifdef _WIN32
-
 #include "vek/platform/cpu.h"
 
 #include <windows.h>
@@ -33,5 +31,3 @@ int32_t TCpuServices::ProcessorCount() {
 }
 
 }  // namespace vek::platform
-
-#endif  // _WIN32

@@ -13,8 +13,8 @@
 // token's memory does not already say it fails there, 64 positions a word. Consecutive repeats
 // over the same bytes then cost about one pass over the run each, not one step per pair of
 // positions.
-#ifndef VEK_STRINGL_GREP_MATCHER_H_
-#define VEK_STRINGL_GREP_MATCHER_H_
+#ifndef VEK_STRINGL_INTERNAL_GREP_MATCHER_H_
+#define VEK_STRINGL_INTERNAL_GREP_MATCHER_H_
 
 #include <cstdint>
 #include <limits>
@@ -123,4 +123,4 @@ struct TGrepMatcher {
 
 }  // namespace Stringl
 
-#endif  // VEK_STRINGL_GREP_MATCHER_H_
+#endif  // VEK_STRINGL_INTERNAL_GREP_MATCHER_H_

@@ -1,8 +1,6 @@
 // The printer on POSIX hosts: pages go to a PDF file through cairo. Cairo is not linked: the
 // first print job loads it, so that a program which never prints loads none of it (nor the
 // X libraries cairo brings).
-#ifndef _WIN32
-
 #include <cstdio>
 #include <cstring>
 
@@ -103,5 +101,3 @@ void TPrinter::CloseJob(bool keep) {
 }
 
 }  // namespace vek::platform
-
-#endif  // !_WIN32

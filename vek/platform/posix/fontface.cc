@@ -1,6 +1,4 @@
 // Font faces on POSIX hosts: found through fontconfig, rendered by FreeType.
-#ifndef _WIN32
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,7 +6,7 @@
 #include "vek/platform/canvas.h"
 #include "vek/platform/dynlib.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface_host.h"
+#include "vek/platform/internal/fontface_host.h"
 #include "vek/platform/strutil.h"
 
 #include <fontconfig/fontconfig.h>
@@ -19,7 +17,7 @@
 namespace vek::platform {
 namespace {
 
-using namespace fontface_host;  // the shared size rule and errors
+using namespace internal;  // the shared size rule and errors
 
 // The FreeType and fontconfig functions canvas text uses. Both libraries are opened by the
 // first text drawn, not linked.
@@ -188,7 +186,7 @@ class FreeTypeFace : public TFontFace {
 
 }  // namespace
 
-namespace fontface_host {
+namespace internal {
 
 FaceCache& Cache() { return Host().faces; }
 
@@ -196,7 +194,5 @@ std::unique_ptr<TFontFace> NewFace(const TFont& font) {
   return std::make_unique<FreeTypeFace>(font);
 }
 
-}  // namespace fontface_host
+}  // namespace internal
 }  // namespace vek::platform
-
-#endif  // !_WIN32

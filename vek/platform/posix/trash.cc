@@ -1,6 +1,4 @@
 // The recycle bin on POSIX hosts: the freedesktop.org trash.
-#ifndef _WIN32
-
 #include "vek/platform/trash.h"
 
 #include <fcntl.h>
@@ -145,5 +143,3 @@ int32_t MoveToTrash(const std::string& FullName) {
 }
 
 }  // namespace vek::platform
-
-#endif  // !_WIN32

@@ -1,6 +1,4 @@
 // Drives and special directories on Windows: the system's own calls.
-#ifdef _WIN32
-
 #include "vek/platform/drives.h"
 #include "vek/platform/paths.h"
 
@@ -47,5 +45,3 @@ std::string GetSystemDirectory() {
 }
 
 }  // namespace vek::platform
-
-#endif  // _WIN32

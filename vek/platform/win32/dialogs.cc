@@ -1,11 +1,9 @@
 // The standard save dialog on Windows: the common dialog library's GetSaveFileNameA.
-#ifdef _WIN32
-
 #include <algorithm>
 #include <cstring>
 
 #include "vek/platform/dialogs.h"
-#include "vek/platform/dialogs_host.h"
+#include "vek/platform/internal/dialogs_host.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -14,7 +12,7 @@ namespace vek::platform {
 
 bool TSaveDialog::Execute() {
   std::string filter;
-  for (auto& [desc, mask] : dialogs_host::FilterPairs(Filter)) {
+  for (auto& [desc, mask] : internal::FilterPairs(Filter)) {
     filter += desc;
     filter.push_back('\0');
     filter += mask;
@@ -34,7 +32,7 @@ bool TSaveDialog::Execute() {
   ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
   BOOL ok = GetSaveFileNameA(&ofn);
-  dialogs_host::SetLastError(ok ? 0 : ::CommDlgExtendedError());
+  internal::SetLastError(ok ? 0 : ::CommDlgExtendedError());
   if (ok) FileName = file.data();
   return ok != 0;
 }
@@ -42,5 +40,3 @@ bool TSaveDialog::Execute() {
 void SetDialogLibrary(const std::string&) {}
 
 }  // namespace vek::platform
-
-#endif  // _WIN32

@@ -2,8 +2,8 @@
 // glyphs. On Linux the face is found through fontconfig and rendered by FreeType; on Windows it
 // is a GDI font whose glyphs come from GetGlyphOutline. Glyphs are rendered once per face and
 // character and kept.
-#ifndef VEK_PLATFORM_FONTFACE_H_
-#define VEK_PLATFORM_FONTFACE_H_
+#ifndef VEK_PLATFORM_INTERNAL_FONTFACE_H_
+#define VEK_PLATFORM_INTERNAL_FONTFACE_H_
 
 #include <array>
 #include <cstdint>
@@ -14,8 +14,10 @@
 #include "vek/platform/graphics.h"
 
 namespace vek::platform {
-
 class TFont;
+}  // namespace vek::platform
+
+namespace vek::platform::internal {
 
 // The Unicode character that a Windows-1252 byte stands for (the five unassigned bytes 0x81,
 // 0x8D, 0x8F, 0x90 and 0x9D stand for the control characters of the same number).
@@ -63,6 +65,6 @@ class TFontFace {
 // naming the family when the host has no such font.
 TFontFace& AcquireFontFace(const TFont& Font);
 
-}  // namespace vek::platform
+}  // namespace vek::platform::internal
 
-#endif  // VEK_PLATFORM_FONTFACE_H_
+#endif  // VEK_PLATFORM_INTERNAL_FONTFACE_H_

@@ -1,13 +1,11 @@
 // Font faces on Windows: GDI fonts, their glyphs from GetGlyphOutline.
-#ifdef _WIN32
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "vek/platform/canvas.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/fontface_host.h"
+#include "vek/platform/internal/fontface_host.h"
 #include "vek/platform/strutil.h"
 
 #include <windows.h>
@@ -15,7 +13,7 @@
 namespace vek::platform {
 namespace {
 
-using namespace fontface_host;  // the shared size rule and errors
+using namespace internal;  // the shared size rule and errors
 
 class GdiFace : public TFontFace {
  public:
@@ -83,7 +81,7 @@ class GdiFace : public TFontFace {
 
 }  // namespace
 
-namespace fontface_host {
+namespace internal {
 
 FaceCache& Cache() {
   static FaceCache cache;
@@ -92,7 +90,5 @@ FaceCache& Cache() {
 
 std::unique_ptr<TFontFace> NewFace(const TFont& font) { return std::make_unique<GdiFace>(font); }
 
-}  // namespace fontface_host
+}  // namespace internal
 }  // namespace vek::platform
-
-#endif  // _WIN32

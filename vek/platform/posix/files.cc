@@ -1,6 +1,4 @@
 // The file primitives of files.h on POSIX hosts.
-#ifndef _WIN32
-
 #include "vek/platform/files.h"
 
 #include <fcntl.h>
@@ -446,5 +444,3 @@ int32_t LastOSError() { return errno; }
 std::string OSErrorText(int32_t Code) { return std::strerror(Code); }
 
 }  // namespace vek::platform
-
-#endif  // !_WIN32

@@ -1,6 +1,4 @@
 // The file primitives of files.h on Windows.
-#ifdef _WIN32
-
 #include "vek/platform/files.h"
 
 #include <windows.h>
@@ -290,5 +288,3 @@ std::string OSErrorText(int32_t Code) {
 }
 
 }  // namespace vek::platform
-
-#endif  // _WIN32

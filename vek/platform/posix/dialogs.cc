@@ -2,13 +2,11 @@
 // first dialog loads the library and looks up the few functions it needs, so that a program
 // which never shows a dialog loads none of GTK. Without the library, or without a display, the
 // dialog fails at once with CDERR_DIALOGFAILURE.
-#ifndef _WIN32
-
 #include <cstdlib>
 #include <mutex>
 
 #include "vek/platform/dialogs.h"
-#include "vek/platform/dialogs_host.h"
+#include "vek/platform/internal/dialogs_host.h"
 #include "vek/platform/dynlib.h"
 #include "vek/platform/paths.h"
 
@@ -16,8 +14,8 @@ namespace vek::platform {
 
 namespace {
 
-using dialogs_host::SetLastError;
-using dialogs_host::ShownHook;
+using internal::SetLastError;
+using internal::ShownHook;
 
 // The GTK, GLib and GObject objects are used through opaque pointers alone; a list node of
 // GLib's is the one structure read.
@@ -183,7 +181,7 @@ void OnMap(Obj* widget, void*) {
 
 // Adds a filter of each description and its ';'-separated masks (blanks around a mask go).
 void AddFilters(const GtkApi& g, Obj* chooser, const std::string& filter) {
-  for (auto& [desc, masks] : dialogs_host::FilterPairs(filter)) {
+  for (auto& [desc, masks] : internal::FilterPairs(filter)) {
     Obj* f = g.file_filter_new();
     g.file_filter_set_name(f, desc.c_str());
     size_t start = 0;
@@ -239,5 +237,3 @@ bool TSaveDialog::Execute() {
 }
 
 }  // namespace vek::platform
-
-#endif  // !_WIN32

@@ -1,6 +1,4 @@
 // The clock, priorities and processor count on POSIX hosts.
-#ifndef _WIN32
-
 #include "vek/platform/cpu.h"
 
 #include <pthread.h>
@@ -66,5 +64,3 @@ int32_t TCpuServices::ProcessorCount() {
 }
 
 }  // namespace vek::platform
-
-#endif  // !_WIN32

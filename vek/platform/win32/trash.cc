@@ -1,6 +1,4 @@
 // The recycle bin on Windows: the shell's file operation.
-#ifdef _WIN32
-
 #include "vek/platform/trash.h"
 
 #include <windows.h>
@@ -23,5 +21,3 @@ int32_t MoveToTrash(const std::string& FullName) {
 }
 
 }  // namespace vek::platform
-
-#endif  // _WIN32

@@ -1,6 +1,6 @@
 // What the host files of the standard dialog share; not part of the library's interface.
-#ifndef VEK_PLATFORM_DIALOGS_HOST_H_
-#define VEK_PLATFORM_DIALOGS_HOST_H_
+#ifndef VEK_PLATFORM_INTERNAL_DIALOGS_HOST_H_
+#define VEK_PLATFORM_INTERNAL_DIALOGS_HOST_H_
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,7 @@
 
 #include "vek/platform/dialogs.h"
 
-namespace vek::platform::dialogs_host {
+namespace vek::platform::internal {
 
 // The extended error that CommDlgExtendedError reports, set by each dialog.
 void SetLastError(uint32_t Code);
@@ -19,6 +19,6 @@ const std::function<void(const TDialogShown&)>& ShownHook();
 // The pairs of a filter text: description, mask list (a lone last description is dropped).
 std::vector<std::pair<std::string, std::string>> FilterPairs(const std::string& Filter);
 
-}  // namespace vek::platform::dialogs_host
+}  // namespace vek::platform::internal
 
-#endif  // VEK_PLATFORM_DIALOGS_HOST_H_
+#endif  // VEK_PLATFORM_INTERNAL_DIALOGS_HOST_H_

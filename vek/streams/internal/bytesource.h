@@ -2,8 +2,8 @@
 // read window where the stream has one (memory and file streams) and one Read call per byte
 // otherwise, and a matcher that finds a text in a stream of bytes without regard to the case
 // of A-Z, one byte at a time.
-#ifndef VEK_STREAMS_BYTESOURCE_H_
-#define VEK_STREAMS_BYTESOURCE_H_
+#ifndef VEK_STREAMS_INTERNAL_BYTESOURCE_H_
+#define VEK_STREAMS_INTERNAL_BYTESOURCE_H_
 
 #include <cstdint>
 #include <string>
@@ -94,4 +94,4 @@ int64_t CountLF(const uint8_t* p, const uint8_t* end);
 
 }  // namespace Streams::internal
 
-#endif  // VEK_STREAMS_BYTESOURCE_H_
+#endif  // VEK_STREAMS_INTERNAL_BYTESOURCE_H_

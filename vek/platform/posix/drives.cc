@@ -1,6 +1,4 @@
 // Drives and special directories on POSIX hosts: drive C: is the root file system.
-#ifndef _WIN32
-
 #include "vek/platform/drives.h"
 
 #include <sys/stat.h>
@@ -89,5 +87,3 @@ std::string GetWindowsDirectory() { return "/etc"; }
 std::string GetSystemDirectory() { return "/usr/lib"; }
 
 }  // namespace vek::platform
-
-#endif  // !_WIN32
