@@ -1,5 +1,5 @@
 # vektool.1, written at build time from the help that the built tool prints, so that the
-# manual page and `vektool --help` cannot drift apart. Installed under share/man/man1.
+# manual page and `vektool --help` cannot drift apart. VekPackage.cmake installs it compressed.
 set(VEK_MAN_PAGE ${CMAKE_BINARY_DIR}/man/vektool.1)
 add_custom_command(OUTPUT ${VEK_MAN_PAGE}
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vektool> -DOUT=${VEK_MAN_PAGE}
@@ -8,4 +8,3 @@ add_custom_command(OUTPUT ${VEK_MAN_PAGE}
   COMMENT "Writing the manual page vektool.1 from vektool's help"
   VERBATIM)
 add_custom_target(vektool_man ALL DEPENDS ${VEK_MAN_PAGE})
-install(FILES ${VEK_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
