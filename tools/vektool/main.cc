@@ -18,6 +18,7 @@ namespace vektool {
   X(booltostr, "booltostr") X(oem2ansi, "oem2ansi") X(ansi2oem, "ansi2oem") X(lines, "lines")  \
   X(xmltag, "xmltag") X(marks, "marks") X(frames, "frames") X(icons, "icons")                  \
   X(print_marks, "print-marks") X(mark, "mark") X(frame, "frame") X(rect, "rect")              \
+  X(swatch, "swatch")                                                                         \
   X(color, "color") X(compile, "compile") X(grep, "grep") X(replace, "replace")                \
   X(crc16, "crc16") X(crc32, "crc32") X(a85, "a85") X(rle, "rle") X(perm, "perm")              \
   X(comb, "comb") X(copy, "copy") X(copytree, "copytree") X(deltree, "deltree")                \
