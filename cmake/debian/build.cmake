@@ -10,6 +10,7 @@ foreach(v SOURCE_DIR BUILD_DIR OUT_DIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "build.cmake: -D${v}=… is required")
   endif()
+  get_filename_component(${v} "${${v}}" ABSOLUTE)  # from the folder cmake is started in
 endforeach()
 if(NOT GENERATOR)
   set(GENERATOR Ninja)
@@ -35,6 +36,7 @@ foreach(kind CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
   set(${kind} "${LAST_OUT}")
 endforeach()
 set(options -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVEKBASE_BUILD_TESTS=OFF
+  -DCMAKE_BUILD_RPATH_USE_ORIGIN=ON  # no path of the build tree in the binaries
   "-DCMAKE_CXX_FLAGS=${CPPFLAGS} ${CXXFLAGS}" "-DCMAKE_C_FLAGS=${CPPFLAGS} ${CFLAGS}"
   "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}" "-DCMAKE_SHARED_LINKER_FLAGS=${LDFLAGS}")
 if(CXX)
