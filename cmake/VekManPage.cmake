@@ -1,6 +1,6 @@
 # vektool.1, written at build time by the built tool from its own help texts (`vektool
-# --manpage`), so that the manual page and `vektool --help` cannot drift apart. Installed
-# under share/man/man1. Run as a script (cmake -P) it is the step that writes the page.
+# --manpage`), so that the manual page and `vektool --help` cannot drift apart. VekPackage.cmake
+# installs it compressed. Run as a script (cmake -P) it is the step that writes the page.
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND ${TOOL} --manpage OUTPUT_FILE ${OUT}.tmp RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -19,4 +19,3 @@ add_custom_command(OUTPUT ${VEK_MAN_PAGE}
   COMMENT "Writing the manual page vektool.1 from vektool's help"
   VERBATIM)
 add_custom_target(vektool_man ALL DEPENDS ${VEK_MAN_PAGE})
-install(FILES ${VEK_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

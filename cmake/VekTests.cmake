@@ -54,13 +54,14 @@ if(TARGET vektool)
 endif()
 
 # Packaging: a consumer built against the installed tree (as built), against a static build of
-# the library, and against the Debian package unpacked into a scratch root.
+# the library, and against the Debian packages unpacked into a scratch root (built again from
+# the sources for /usr, in a release tree), which lintian then checks.
 if(NOT CMAKE_CROSSCOMPILING)
   set(vek_packaging_modes install)
   if(BUILD_SHARED_LIBS AND NOT WIN32)
     list(APPEND vek_packaging_modes static)
-    find_program(VEK_DPKG dpkg)
-    if(VEK_DPKG AND TARGET vektool)
+    find_program(VEK_DPKG_BUILDFLAGS dpkg-buildflags)
+    if(VEK_DPKG_BUILDFLAGS AND TARGET vektool AND CMAKE_BUILD_TYPE STREQUAL "Release")
       list(APPEND vek_packaging_modes deb)
     endif()
   endif()
@@ -73,6 +74,15 @@ if(NOT CMAKE_CROSSCOMPILING)
         "-DLINK_FLAGS=${CMAKE_EXE_LINKER_FLAGS}" "-DLAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}"
         -DSHARED=${BUILD_SHARED_LIBS} -DVERSION=${PROJECT_VERSION}
         -P ${PROJECT_SOURCE_DIR}/cmake/consumer/run.cmake)
-    set_tests_properties(packaging.consumer_${mode} PROPERTIES TIMEOUT 600)
+    set_tests_properties(packaging.consumer_${mode} PROPERTIES TIMEOUT 900)
   endforeach()
+  if(TEST packaging.consumer_deb)
+    # lintian, where it is installed, on the packages the test above made.
+    add_test(NAME packaging.lintian
+      COMMAND ${CMAKE_COMMAND} -DMODE=lintian -DBINARY_DIR=${PROJECT_BINARY_DIR}
+        -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/consumer/run.cmake)
+    set_tests_properties(packaging.consumer_deb PROPERTIES FIXTURES_SETUP vek_debs)
+    set_tests_properties(packaging.lintian PROPERTIES FIXTURES_REQUIRED vek_debs TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "lintian is not installed")
+  endif()
 endif()

@@ -4,6 +4,12 @@
 #include "vek/package/package.h"
 #include "vek/stringl/stringl.h"
 
+#ifdef VEK_EXPECT_AFTER_CXX20
+// Built with a later language version than the library's own: the build flags of the
+// installed library must not have put it back to C++20.
+static_assert(__cplusplus > 202002L, "compiled as C++20 although a later -std was asked for");
+#endif
+
 int main() {
   std::string s = Stringl::StripLTBlanks("  a b  ");
   std::printf("StripLTBlanks: [%s]\n", s.c_str());

@@ -31,6 +31,7 @@ void Setup_print_marks(CLI::App& app);
 void Setup_mark(CLI::App& app);
 void Setup_frame(CLI::App& app);
 void Setup_rect(CLI::App& app);
+void Setup_swatch(CLI::App& app);
 void Setup_color(CLI::App& app);
 void Setup_compile(CLI::App& app);
 void Setup_grep(CLI::App& app);
@@ -82,6 +83,7 @@ const Job kJobs[] = {
     {"mark", Setup_mark},
     {"frame", Setup_frame},
     {"rect", Setup_rect},
+    {"swatch", Setup_swatch},
     {"color", Setup_color},
     {"compile", Setup_compile},
     {"grep", Setup_grep},
