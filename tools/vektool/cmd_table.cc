@@ -15,6 +15,9 @@ namespace {
 
 using Dstruct::TStringArray;
 
+// Rows are allocated this many at a time, in the tables the job builds and in those it reads.
+constexpr int32_t kAllocRowsBy = 1024;
+
 // Splits the input into lines at LF (a CR before the LF is dropped; a last line without LF
 // counts, an empty rest after the last LF does not) and each line into fields at TAB.
 std::vector<std::vector<std::string_view>> SplitTsv(std::string_view text) {
@@ -58,7 +61,13 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
   for (const auto& fields : rows) widest = std::max(widest, fields.size());
   if (rows.size() > INT32_MAX || widest > INT32_MAX) throw vektool::Failure("the table is too large");
   const int32_t last_col = std::max<int32_t>(1, static_cast<int32_t>(widest) - 1);
-  auto table = std::make_unique<TStringArray>(last_col, static_cast<int32_t>(rows.size()), 1024);
+  // A block the reader would refuse is not written.
+  const std::string refusal =
+      TStringArray::XMLSizeRefusal(last_col, static_cast<int64_t>(rows.size()), kAllocRowsBy);
+  if (!refusal.empty())
+    throw vektool::Failure("the table is too large for its block to be read back: " + refusal);
+  auto table =
+      std::make_unique<TStringArray>(last_col, static_cast<int32_t>(rows.size()), kAllocRowsBy);
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t c = 0; c < rows[r].size(); ++c) {
       CheckField(rows[r][c], r + 1, c);
@@ -75,7 +84,7 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
 std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::string& id) {
   const std::string bytes = vektool::ReadInput(path);
   const std::string name = vektool::IsStdin(path) ? "standard input" : "'" + path + "'";
-  auto table = std::make_unique<TStringArray>(1, 1, 1024);
+  auto table = std::make_unique<TStringArray>(1, 1, kAllocRowsBy);
   Dstruct::XMLMemorySource src(bytes);
   bool found = false, complete = false;
   try {
