@@ -81,11 +81,12 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
 
 // Loads the block `id` of the file. No such block is "nothing found" (exit 1); a block cut
 // off before its closing line is an input error.
+// The file is read through the input's blocks, so only the table is held.
 std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::string& id) {
-  const std::string bytes = vektool::ReadInput(path);
+  vektool::Input in(path);
   const std::string name = vektool::IsStdin(path) ? "standard input" : "'" + path + "'";
   auto table = std::make_unique<TStringArray>(1, 1, kAllocRowsBy);
-  Dstruct::XMLMemorySource src(bytes);
+  Dstruct::XMLStreamSource src(in);
   bool found = false, complete = false;
   try {
     complete = table->ReadXMLBlock(src, id, found);
@@ -99,16 +100,20 @@ std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::stri
   return table;
 }
 
-std::string TableToTsv(const TStringArray& t) {
-  std::string out;
+// Writes the rows to standard output as they are put together.
+void WriteTsv(const TStringArray& t) {
+  vektool::Output out;
+  std::string line;
   for (int32_t r = 1; r <= t.NrRows(); ++r) {
+    line.clear();
     for (int32_t c = 0; c <= t.NrCols(); ++c) {
-      if (c > 0) out += '\t';
-      out += t.CellView(c, r);
+      if (c > 0) line += '\t';
+      line += t.CellView(c, r);
     }
-    out += '\n';
+    line += '\n';
+    out.Add(line);
   }
-  return out;
+  out.Flush();
 }
 
 }  // namespace
@@ -139,7 +144,7 @@ VEKTOOL_COMMAND(table) {
   xml2tsv->add_option("--id", *id, "identifier of the block (any case; the first block when "
                                    "absent)");
   xml2tsv->add_option("FILE", *file, "XML file (standard input when absent or -)");
-  xml2tsv->callback([id, file, load] { vektool::WriteOut(TableToTsv(*load(*file, *id))); });
+  xml2tsv->callback([id, file, load] { WriteTsv(*load(*file, *id)); });
 
   auto column = std::make_shared<int32_t>(0);
   auto desc = std::make_shared<bool>(false);
