@@ -50,9 +50,20 @@ std::unique_ptr<vek::platform::TStream> OpenInput(const std::string& path) {
         vek::platform::FileOpen(path, vek::platform::fmOpenRead | vek::platform::fmShareDenyNone);
     if (h != vek::platform::kInvalidHandle) {
       if (vek::platform::FileIsRegular(h)) return std::make_unique<FileInput>(h, path);
+      // A pipe or device: read to its end through the handle it was opened with (opening it
+      // again could lose what a writer sends in between).
+      std::string all;
+      char block[1 << 16];
+      int32_t n;
+      while ((n = vek::platform::FileRead(h, block, sizeof block)) > 0)
+        all.append(block, static_cast<size_t>(n));
+      const int32_t error = n < 0 ? vek::platform::LastOSError() : 0;
       vek::platform::FileClose(h);
+      if (n < 0)
+        throw vektool::Failure("cannot read '" + path + "': " + vek::platform::OSErrorText(error));
+      return std::make_unique<vek::platform::TStringStream>(std::move(all));
     }
-    // Not a regular file, or it cannot be opened: the common reader holds it or names why not.
+    // It cannot be opened: the common reader names why.
   }
   return std::make_unique<vek::platform::TStringStream>(vektool::ReadInput(path));
 }
