@@ -175,8 +175,8 @@ class TStringArray : public TObject {
   // to case; "" takes the first block) and loads it; true when the block's closing line was
   // read. The table is not cleared first. Raises EVEKDStructError "Class TStringArray: XML
   // block too large: …" (XMLSizeRefusal) when the block's dimensions would allocate beyond
-  // kMaxXMLTableCells, and "Class TStringArray: failed to resize to … (out of memory)" when
-  // the storage for them cannot be had; what was read before stays.
+  // kMaxXMLTableCells, and "Class TStringArray: failed to resize to numcols … and numrows …
+  // (out of memory)" when the storage for them cannot be had; what was read before stays.
   bool ReadFromOpenXMLFile(vek::platform::TextFile& F, const std::string& DataID);
   // Opens the file, reads as above, closes the file in every case.
   bool LoadFromXMLFile(const std::string& FileName, const std::string& DataID);

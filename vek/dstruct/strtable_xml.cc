@@ -379,8 +379,9 @@ void TStringArray::ResizeForXML(int64_t cols, int64_t rows) {
   const auto c = static_cast<int32_t>(cols), r = static_cast<int32_t>(rows);
   // A table of column 0 alone keeps its dimensions, as Resize refuses a last column of 0.
   if (!Resize(c, r) && c >= 1 && r >= 1) {
-    throw EVEKDStructError("Class TStringArray: failed to resize to " + std::to_string(c) +
-                           " columns and " + std::to_string(r) + " rows (out of memory)");
+    throw EVEKDStructError("Class TStringArray: failed to resize to numcols " +
+                           std::to_string(c) + " and numrows " + std::to_string(r) +
+                           " (out of memory)");
   }
 }
 
