@@ -55,7 +55,7 @@ class TStringArray : public TObject {
 
   // The storage of a table of columns 0 … LastCol and Rows rows whose rows are allocated
   // AllocRowsBy at a time, in cells: each column holds the row capacity (Rows rounded up to a
-  // multiple of AllocRowsBy) and kColumnUpkeepCells more. -1 for a row capacity beyond 32 bits.
+  // multiple of AllocRowsBy) and kColumnUpkeepCells more (INT64_MAX when that is beyond it).
   static int64_t StorageCells(int64_t LastCol, int64_t Rows, int32_t AllocRowsBy);
   // Why the XML reader refuses a block of these dimensions when it has to allocate them
   // ("numcols 4499 and numrows 4500 (rows allocated 1024 at a time) take 23112000 cells of

@@ -350,20 +350,21 @@ void TStringArray::SaveAsXMLFile(const std::string& FileName, const std::string&
 
 int64_t TStringArray::StorageCells(int64_t LastCol, int64_t Rows, int32_t AllocRowsBy) {
   const int64_t g = AllocRowsBy < 1 ? 1 : AllocRowsBy;
-  const int64_t capacity = (std::max<int64_t>(Rows, 1) - 1) / g * g + g;
-  if (capacity > INT32_MAX) return -1;
-  return (std::max<int64_t>(LastCol, 0) + 1) * (capacity + kColumnUpkeepCells);
+  const int64_t capacity = (std::clamp<int64_t>(Rows, 1, INT64_MAX / 4) - 1) / g * g + g;
+  const int64_t columns = std::clamp<int64_t>(LastCol, 0, INT64_MAX / 4) + 1;
+  const int64_t per_column = capacity + kColumnUpkeepCells;
+  return columns > INT64_MAX / per_column ? INT64_MAX : columns * per_column;
 }
 
 std::string TStringArray::XMLSizeRefusal(int64_t LastCol, int64_t Rows, int32_t AllocRowsBy,
                                          int64_t Limit) {
   const int64_t cells = StorageCells(LastCol, Rows, AllocRowsBy);
-  if (cells >= 0 && cells <= Limit) return {};
+  if (cells <= Limit) return {};
   const std::string what = "numcols " + std::to_string(LastCol) + " and numrows " +
                            std::to_string(Rows) + " (rows allocated " +
                            std::to_string(AllocRowsBy) + " at a time) take ";
-  return what + (cells < 0 ? "more than 2^31 rows" : std::to_string(cells) + " cells") +
-         " of storage, more than the limit of " + std::to_string(Limit);
+  return what + std::to_string(cells) + " cells of storage, more than the limit of " +
+         std::to_string(Limit);
 }
 
 void TStringArray::ResizeForXML(int64_t cols, int64_t rows) {
@@ -371,7 +372,7 @@ void TStringArray::ResizeForXML(int64_t cols, int64_t rows) {
   if (cols != FNrCols || rows > FCapacity) {
     const int64_t now = StorageCells(FNrCols, FCapacity, FAllocRowsBy);
     const int64_t cells = StorageCells(cols, rows, FAllocRowsBy);
-    if (cells < 0 || (cells > FMaxXMLCells && cells > now)) {
+    if (cells > FMaxXMLCells && cells > now) {
       throw EVEKDStructError("Class TStringArray: XML block too large: " +
                              XMLSizeRefusal(cols, rows, FAllocRowsBy, FMaxXMLCells));
     }

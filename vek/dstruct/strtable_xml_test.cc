@@ -440,6 +440,24 @@ TEST(TStringArrayXML, RefusesBlocksThatAskForAbsurdSizes) {
   EXPECT_THROW(ReadBytes(big, start + "<numrows>51</numrows></strarray>", ""),
                Dstruct::EVEKDStructError);
   EXPECT_EQ(big.NrRows(), 50);
+  // Storage that cannot be had (here a row capacity beyond 32 bits, with no limit to stop
+  // it first) is an error, not a table left smaller than the block says.
+  class NoLimit : public TStringArray {
+   public:
+    NoLimit() : TStringArray(2, 3, 4) { FMaxXMLCells = INT64_MAX; }
+  } unlimited;
+  unlimited.SetAllocRowsBy(1 << 30);  // for the next allocation: 2^31 rows
+  unlimited.SetString(1, 1, "kept");
+  try {
+    ReadBytes(unlimited, start + "<numrows>1073741825</numrows></strarray>", "");
+    ADD_FAILURE() << "a table that cannot be allocated was read";
+  } catch (const Dstruct::EVEKDStructError& e) {
+    EXPECT_NE(std::string(e.what()).find("failed to resize to numcols 2 and numrows 1073741825"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(unlimited.NrRows(), 3);
+  EXPECT_EQ(unlimited.GetString(1, 1), "kept");
 }
 
 TEST(TStringArrayXML, FileErrorsPassThrough) {
