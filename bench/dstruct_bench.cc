@@ -1,15 +1,21 @@
 // Dstruct's codecs beside their peers: CRC32ofBuffer against zlib's crc32 on 256 MiB (the
 // slicing engine alone and CRC-16 for reference), the ASCII85 codec through memory streams
 // and the run-length encoder's block cycle (throughput figures; the whole-command peers,
-// rhash --crc32 and base64 -w0, are timed beside vektool from the shell).
+// rhash --crc32 and base64 -w0, are timed beside vektool from the shell); and
+// TAssocArray::AddXMLAttributes of 10^6 name="value" pairs beside the same pairs split and
+// put into a std::unordered_map.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "vek/dstruct/ascii85.h"
+#include "vek/dstruct/assocarray.h"
 #include "vek/dstruct/crc.h"
 #include "vek/dstruct/internal/crc_engines.h"
 #include "vek/dstruct/rlencoder.h"
@@ -203,6 +209,44 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.size()));
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+const std::string& AttributeText() {
+  static const std::string text = [] {
+    std::string t;
+    for (int i = 0; i < 1000000; ++i)
+      t += "Key" + std::to_string(i) + "=\"value " + std::to_string(i) + "\" ";
+    return t;
+  }();
+  return text;
+}
+
+void BM_AddXMLAttributes(benchmark::State& state) {
+  for (auto _ : state) {
+    Dstruct::TAssocArray a(nullptr);
+    benchmark::DoNotOptimize(a.AddXMLAttributes(AttributeText()));
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_AddXMLAttributes)->Unit(benchmark::kMillisecond);
+
+// The peer: the same pairs cut at '=' and the closing quote, keys lower-cased, into a map.
+void BM_UnorderedMapOfPairs(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unordered_map<std::string, std::string> m;
+    std::string_view s = AttributeText();
+    for (size_t eq; (eq = s.find('=')) != std::string_view::npos;) {
+      const size_t from = s.find_first_not_of(' ');
+      std::string key(s.substr(from, eq - from));
+      for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      const size_t close = s.find('"', eq + 2);
+      m[std::move(key)] = std::string(s.substr(eq + 2, close - eq - 2));
+      s.remove_prefix(close + 1);
+    }
+    benchmark::DoNotOptimize(m.size());
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_UnorderedMapOfPairs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // vektool table: string tables between tab-separated text and their XML block files, and
 // sorting a table by one column.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@
 namespace {
 
 using Dstruct::TStringArray;
+
+// Rows are allocated this many at a time, in the tables the job builds and in those it reads.
+constexpr int32_t kAllocRowsBy = 1024;
 
 // Splits the input into lines at LF (a CR before the LF is dropped; a last line without LF
 // counts, an empty rest after the last LF does not) and each line into fields at TAB.
@@ -59,7 +63,13 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
   for (const auto& fields : rows) widest = std::max(widest, fields.size());
   if (rows.size() > INT32_MAX || widest > INT32_MAX) throw vektool::Failure("the table is too large");
   const int32_t last_col = std::max<int32_t>(1, static_cast<int32_t>(widest) - 1);
-  auto table = std::make_unique<TStringArray>(last_col, static_cast<int32_t>(rows.size()), 1024);
+  // A block the reader would refuse is not written.
+  const std::string refusal =
+      TStringArray::XMLSizeRefusal(last_col, static_cast<int64_t>(rows.size()), kAllocRowsBy);
+  if (!refusal.empty())
+    throw vektool::Failure("the table is too large for its block to be read back: " + refusal);
+  auto table =
+      std::make_unique<TStringArray>(last_col, static_cast<int32_t>(rows.size()), kAllocRowsBy);
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t c = 0; c < rows[r].size(); ++c) {
       CheckField(rows[r][c], r + 1, c);
@@ -73,14 +83,24 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
 
 // Loads the block `id` of the file. No such block is "nothing found" (exit 1); a block cut
 // off before its closing line is an input error.
+// Bytes are read through the input's blocks, so only the table is held; UTF-8 text is
+// converted whole first.
 std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::string& id) {
-  const std::string bytes = vektool::ReadText(path);
+  std::string text;
+  std::optional<vektool::Input> in;
+  std::unique_ptr<Dstruct::XMLSource> src;
+  if (vektool::TextIsUtf8()) {
+    text = vektool::ReadText(path);
+    src = std::make_unique<Dstruct::XMLMemorySource>(text);
+  } else {
+    in.emplace(path);
+    src = std::make_unique<Dstruct::XMLStreamSource>(*in);
+  }
   const std::string name = vektool::IsStdin(path) ? "standard input" : "'" + path + "'";
-  auto table = std::make_unique<TStringArray>(1, 1, 1024);
-  Dstruct::XMLMemorySource src(bytes);
+  auto table = std::make_unique<TStringArray>(1, 1, kAllocRowsBy);
   bool found = false, complete = false;
   try {
-    complete = table->ReadXMLBlock(src, id, found);
+    complete = table->ReadXMLBlock(*src, id, found);
   } catch (const Dstruct::EVEKDStructError& e) {
     throw vektool::Failure(name + ": " + e.what());
   }
@@ -91,16 +111,20 @@ std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::stri
   return table;
 }
 
-std::string TableToTsv(const TStringArray& t) {
-  std::string out;
+// Writes the rows to standard output as they are put together.
+void WriteTsv(const TStringArray& t) {
+  vektool::TextOutput out;
+  std::string line;
   for (int32_t r = 1; r <= t.NrRows(); ++r) {
+    line.clear();
     for (int32_t c = 0; c <= t.NrCols(); ++c) {
-      if (c > 0) out += '\t';
-      out += t.CellView(c, r);
+      if (c > 0) line += '\t';
+      line += t.CellView(c, r);
     }
-    out += '\n';
+    line += '\n';
+    out.Add(line);
   }
-  return out;
+  out.Flush();
 }
 
 }  // namespace
@@ -133,7 +157,7 @@ VEKTOOL_COMMAND(table) {
                                    "absent)");
   xml2tsv->add_option("FILE", *file, "XML file (standard input when absent or -)");
   vektool::AddCharsetOption(xml2tsv);
-  xml2tsv->callback([id, file, load] { vektool::WriteText(TableToTsv(*load(*file, *id))); });
+  xml2tsv->callback([id, file, load] { WriteTsv(*load(*file, *id)); });
 
   auto column = std::make_shared<int32_t>(0);
   auto desc = std::make_shared<bool>(false);

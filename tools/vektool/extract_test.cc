@@ -26,6 +26,34 @@ TEST(VektoolExtract, RunsAProgramOverAFileOrStandardInput) {
   EXPECT_EQ(dash.out, "X\n");
 }
 
+// A file is read through a buffer and seeks where the program moves back; standard input is
+// held whole. Both must give the same bytes, also where the moves cross the buffer's bounds.
+TEST(VektoolExtract, AFileAndStandardInputGiveTheSameBytes) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; text.size() < 700000; ++i) text += "line " + std::to_string(i) + " of words\n";
+  text.replace(20, 6, "Needle");
+  text.replace(400000, 5, "MARK:");
+  text.replace(650000, 6, "needle");
+  const std::string input = dir.Write("in.txt", text);
+  const char* const programs[] = {
+      "find needle\nsetmark 0\nfind mark:\nsetmark 1\ncopyabs 0 1\n",
+      "find mark:\nsetmark 2\nresetpos\nfind needle\ncopyrel 40\nmoveto 2\ncopyrel 9\n",
+      "endpos\nincpos -300000\ncopyrel 200000\nfindwithin 300000 needle\ncopyrel 5\n",
+      "label 0\nfind needle\niffound\ncopyrel 4\nendif\nloop 0 5\n",
+      "makeupper\ncopyall\nresetpos\nfind absent\nifnotfound\ninsert none\nendif\n",
+      "find mark:\nsetmark 3\nresetpos\nfind line 9\nsetmark 4\ncopyabs 4 3\ncopyabs 3 4\n",
+  };
+  for (const char* p : programs) {
+    const std::string program = dir.Write("p.txt", p);
+    auto from_file = RunVektool({"extract", program, input});
+    auto from_stdin = RunVektool({"extract", program}, text);
+    EXPECT_EQ(from_file.exit_code, 0) << p << from_file.err;
+    EXPECT_FALSE(from_file.out.empty()) << p;
+    EXPECT_EQ(from_file.out, from_stdin.out) << p;
+  }
+}
+
 TEST(VektoolExtract, TheLineBoundEndsARunWithExitTwo) {
   TempDir dir;
   const std::string endless = dir.Write("endless.txt", "label 0\ninsert x\nloop 0 0\n");

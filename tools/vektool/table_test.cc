@@ -64,6 +64,9 @@ TEST(VektoolTable, ErrorsNameWhatFailed) {
   const std::string cut = dir.Write("cut.xml", "<strarray sig=\"VEKCSuite\" id=\"a\">\r\n<cell");
   const std::string huge =
       dir.Write("huge.xml", "<strarray sig=\"VEKCSuite\">\n<numrows>2000000000</numrows>");
+  const std::string wide = dir.Write(
+      "wide.xml", "<strarray sig=\"VEKCSuite\">\n<numcols>16777215</numcols>\n"
+                  "<numrows>1</numrows>\n</strarray>\n");
   const struct {
     std::vector<std::string> args;
     std::string input;
@@ -73,6 +76,8 @@ TEST(VektoolTable, ErrorsNameWhatFailed) {
       {{"table", "xml2tsv", "--id", "b", path}, "", 1, "no table block with id 'b'"},
       {{"table", "xml2tsv", cut}, "", 2, "cut off"},
       {{"table", "xml2tsv", huge}, "", 2, "XML block too large"},
+      {{"table", "xml2tsv", wide}, "", 2, "XML block too large"},
+      {{"table", "tsv2xml"}, std::string(16131, '\t') + "\n", 2, "limit of 16777216"},
       {{"table", "xml2tsv", dir.File("missing.xml")}, "", 2, "missing.xml"},
       {{"table", "sort", "--column", "2", path}, "", 2, "--column 2"},
       {{"table", "sort", path}, "", 2, "--column"},
@@ -86,6 +91,20 @@ TEST(VektoolTable, ErrorsNameWhatFailed) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << c.message;
   }
+}
+
+// What tsv2xml writes, xml2tsv reads: the widest table it writes comes back whole, one column
+// more is refused by both.
+TEST(VektoolTable, WritesOnlyBlocksThatReadBack) {
+  const std::string widest = std::string(16130, '\t') + "x\n";
+  auto xml = RunVektool({"table", "tsv2xml"}, widest);
+  ASSERT_EQ(xml.exit_code, 0) << xml.err;
+  auto back = RunVektool({"table", "xml2tsv"}, xml.out);
+  EXPECT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(back.out, widest);
+  auto wider = RunVektool({"table", "tsv2xml"}, "\t" + widest);
+  EXPECT_EQ(wider.exit_code, 2);
+  EXPECT_EQ(wider.out, "");
 }
 
 }  // namespace

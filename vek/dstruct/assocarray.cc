@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 #include "vek/dstruct/xmlscan.h"
 #include "vek/dstruct/xmltext.h"
@@ -125,6 +126,29 @@ void TAssocArray::SetValues(int32_t i, const Variant& Value) {
 }
 
 int32_t TAssocArray::AddXMLAttributes(const std::string& text) {
+  // Each pair is an Add; the key search goes through an index of the keys (in the form Find
+  // compares them, the first entry of a key winning as in Find) built on the first pair and
+  // kept up to date, so that many pairs cost no more than a pass each.
+  std::unordered_map<std::string, int32_t> index;
+  bool indexed = false;
+  auto add = [&](const std::string& name, std::string&& value) {
+    std::string k = FIgnoreCase ? LowerCase(name) : name;
+    if (!indexed) {
+      index.reserve(static_cast<size_t>(FNumEntries) + 16);
+      for (int32_t i = 0; i < FNumEntries; ++i)
+        index.emplace(FIgnoreCase ? LowerCase(FKeys[i]) : FKeys[i], i);
+      indexed = true;
+    }
+    const auto [at, added] = index.emplace(k, FNumEntries);
+    if (!added) {
+      FValues[at->second] = Variant(std::move(value));
+      return;
+    }
+    ++FNumEntries;
+    if (Capacity() < FNumEntries) Resize(int64_t{FNumEntries} + std::max(FGranularity, 1));
+    FKeys[FNumEntries - 1] = std::move(k);
+    FValues[FNumEntries - 1] = Variant(std::move(value));
+  };
   std::string_view s = text;
   int32_t count = 0;
   for (;;) {
@@ -151,7 +175,7 @@ int32_t TAssocArray::AddXMLAttributes(const std::string& text) {
       value = TrimBlanks(s.substr(0, space));
       s = space == std::string_view::npos ? std::string_view() : s.substr(space + 1);
     }
-    Add(name, Variant(std::move(value)));
+    add(name, std::move(value));
     ++count;
     if (last) break;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "vek/platform/exception.h"
 
@@ -103,6 +104,44 @@ TEST(AssocArray, AttributeText) {
     EXPECT_EQ(a.AddXMLAttributes(c.text), c.count) << c.text;
     EXPECT_EQ(Entries(a), c.entries) << c.text;
     for (int32_t i = 1; i <= a.NumEntries(); ++i) EXPECT_EQ(a.GetValues(i).VarType(), varString);
+  }
+}
+
+// The pairs of an attribute text go in as Add puts them, also into a table that holds entries
+// already: keys set as written (SetKeys) meet the case rule, the first of two equal keys takes
+// the value, and growth by a small granularity keeps every entry.
+TEST(AssocArray, AttributeTextAddsAsAddDoes) {
+  struct Pair {
+    std::string name, value;
+  };
+  const struct {
+    const char* text;
+    std::vector<Pair> pairs;
+  } cases[] = {
+      {"a=1 B=2 c=3 A=4 b=\"x y\" dup=5 Dup=6", {{"a", "1"}, {"B", "2"}, {"c", "3"}, {"A", "4"},
+                                              {"b", "x y"}, {"dup", "5"}, {"Dup", "6"}}},
+      {"Old=9 OLD=8 old=7 new=", {{"Old", "9"}, {"OLD", "8"}, {"old", "7"}, {"new", ""}}},
+      {"k0=0 k1=1 k2=2 k3=3 k4=4 k5=5 k6=6 k7=7 k8=8 k9=9",
+       {{"k0", "0"}, {"k1", "1"}, {"k2", "2"}, {"k3", "3"}, {"k4", "4"}, {"k5", "5"}, {"k6", "6"},
+        {"k7", "7"}, {"k8", "8"}, {"k9", "9"}}},
+  };
+  for (const bool ignore_case : {true, false}) {
+    for (const auto& c : cases) {
+      TAssocArray got(nullptr), want(nullptr);
+      for (TAssocArray* a : {&got, &want}) {
+        a->SetIgnoreCase(ignore_case);
+        a->SetGranularity(3);
+        a->Add("x", Variant("first"));
+        a->Add("old", Variant("kept"));
+        a->Add("y", Variant("second"));
+        a->SetKeys(2, "OLD");  // a key as written, not folded
+        a->SetKeys(3, "Old");  // a second entry of the same key without regard to case
+      }
+      for (const Pair& p : c.pairs) want.Add(p.name, Variant(p.value));
+      EXPECT_EQ(got.AddXMLAttributes(c.text), static_cast<int32_t>(c.pairs.size())) << c.text;
+      EXPECT_EQ(Entries(got), Entries(want)) << c.text << " ignore case " << ignore_case;
+      EXPECT_EQ(got.Capacity(), want.Capacity()) << c.text;
+    }
   }
 }
 

@@ -46,10 +46,23 @@ class TStringArray : public TObject {
   static constexpr int32_t kPageSlack = 32;
   // The page number of a handle has 16 bits.
   static constexpr int32_t kMaxPages = 65535;
-  // The XML reader refuses a block whose numcols/numrows would make the table hold more cells
-  // ((NrCols + 1) × NrRows) than this and than it already holds: 16,777,216 cells, 64 MiB of
+  // The XML reader refuses a block whose numcols/numrows would make the table allocate more
+  // storage (StorageCells) than this and than it holds already: 16,777,216 cells, 64 MiB of
   // cell handles. A file cannot make the reader allocate beyond that.
   static constexpr int64_t kMaxXMLTableCells = int64_t{1} << 24;
+  // What a column costs beside its cells, counted in cells, for the limit above.
+  static constexpr int64_t kColumnUpkeepCells = 16;
+
+  // The storage of a table of columns 0 … LastCol and Rows rows whose rows are allocated
+  // AllocRowsBy at a time, in cells: each column holds the row capacity (Rows rounded up to a
+  // multiple of AllocRowsBy) and kColumnUpkeepCells more (INT64_MAX when that is beyond it).
+  static int64_t StorageCells(int64_t LastCol, int64_t Rows, int32_t AllocRowsBy);
+  // Why the XML reader refuses a block of these dimensions when it has to allocate them
+  // ("numcols 4499 and numrows 4500 (rows allocated 1024 at a time) take 23112000 cells of
+  // storage, more than the limit of 16777216"), or an empty text when `Limit` allows them.
+  // Writers that must be read back check their tables with it.
+  static std::string XMLSizeRefusal(int64_t LastCol, int64_t Rows, int32_t AllocRowsBy,
+                                    int64_t Limit = kMaxXMLTableCells);
 
   // A table of columns 0 … LastCol and Rows rows, all cells empty. Raises EVEKDStructError
   // "Class TStringArray: array dimensions zero or negative" when LastCol < 0 or Rows < 1, and
@@ -160,8 +173,10 @@ class TStringArray : public TObject {
   void SaveAsXMLFile(const std::string& FileName, const std::string& DataID) const;
   // Scans a text file open for reading for the block with identifier `DataID` (without regard
   // to case; "" takes the first block) and loads it; true when the block's closing line was
-  // read. The table is not cleared first. Raises EVEKDStructError when the block asks for more
-  // than kMaxXMLTableCells cells.
+  // read. The table is not cleared first. Raises EVEKDStructError "Class TStringArray: XML
+  // block too large: …" (XMLSizeRefusal) when the block's dimensions would allocate beyond
+  // kMaxXMLTableCells, and "Class TStringArray: failed to resize to numcols … and numrows …
+  // (out of memory)" when the storage for them cannot be had; what was read before stays.
   bool ReadFromOpenXMLFile(vek::platform::TextFile& F, const std::string& DataID);
   // Opens the file, reads as above, closes the file in every case.
   bool LoadFromXMLFile(const std::string& FileName, const std::string& DataID);
@@ -198,8 +213,9 @@ class TStringArray : public TObject {
  private:
   template <class Sink>
   void EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sink&& sink) const;
-  // Whether the reader may give the table `cols` + 1 columns and `rows` rows.
-  void CheckXMLSize(int64_t cols, int64_t rows) const;
+  // Gives the table columns 0 … `cols` and `rows` rows for the XML reader: raises when that
+  // would allocate beyond FMaxXMLCells (and beyond what the table holds), or fails.
+  void ResizeForXML(int64_t cols, int64_t rows);
   // Applies the cell elements that stand at the source in the writer's own form, straight
   // from its window, up to the first element that is anything else or lies across the
   // window's end; the element scanner goes on from there.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "vek/dstruct/strtable.h"
@@ -347,13 +348,41 @@ void TStringArray::SaveAsXMLFile(const std::string& FileName, const std::string&
   vek::platform::CloseFile(f);
 }
 
-void TStringArray::CheckXMLSize(int64_t cols, int64_t rows) const {
-  const int64_t cells = (cols + 1) * rows;
-  const int64_t now = (int64_t{FNrCols} + 1) * FNrRows;
-  if (cells > FMaxXMLCells && cells > now) {
-    throw EVEKDStructError("Class TStringArray: XML block too large: " + std::to_string(cols) +
-                           " columns and " + std::to_string(rows) + " rows exceed " +
-                           std::to_string(FMaxXMLCells) + " cells");
+int64_t TStringArray::StorageCells(int64_t LastCol, int64_t Rows, int32_t AllocRowsBy) {
+  const int64_t g = AllocRowsBy < 1 ? 1 : AllocRowsBy;
+  const int64_t capacity = (std::clamp<int64_t>(Rows, 1, INT64_MAX / 4) - 1) / g * g + g;
+  const int64_t columns = std::clamp<int64_t>(LastCol, 0, INT64_MAX / 4) + 1;
+  const int64_t per_column = capacity + kColumnUpkeepCells;
+  return columns > INT64_MAX / per_column ? INT64_MAX : columns * per_column;
+}
+
+std::string TStringArray::XMLSizeRefusal(int64_t LastCol, int64_t Rows, int32_t AllocRowsBy,
+                                         int64_t Limit) {
+  const int64_t cells = StorageCells(LastCol, Rows, AllocRowsBy);
+  if (cells <= Limit) return {};
+  const std::string what = "numcols " + std::to_string(LastCol) + " and numrows " +
+                           std::to_string(Rows) + " (rows allocated " +
+                           std::to_string(AllocRowsBy) + " at a time) take ";
+  return what + std::to_string(cells) + " cells of storage, more than the limit of " +
+         std::to_string(Limit);
+}
+
+void TStringArray::ResizeForXML(int64_t cols, int64_t rows) {
+  // Resize allocates only for another column count or more rows than the capacity holds.
+  if (cols != FNrCols || rows > FCapacity) {
+    const int64_t now = StorageCells(FNrCols, FCapacity, FAllocRowsBy);
+    const int64_t cells = StorageCells(cols, rows, FAllocRowsBy);
+    if (cells > FMaxXMLCells && cells > now) {
+      throw EVEKDStructError("Class TStringArray: XML block too large: " +
+                             XMLSizeRefusal(cols, rows, FAllocRowsBy, FMaxXMLCells));
+    }
+  }
+  const auto c = static_cast<int32_t>(cols), r = static_cast<int32_t>(rows);
+  // A table of column 0 alone keeps its dimensions, as Resize refuses a last column of 0.
+  if (!Resize(c, r) && c >= 1 && r >= 1) {
+    throw EVEKDStructError("Class TStringArray: failed to resize to numcols " +
+                           std::to_string(c) + " and numrows " + std::to_string(r) +
+                           " (out of memory)");
   }
 }
 
@@ -392,11 +421,9 @@ bool TStringArray::ReadXMLBlock(XMLSource& Src, const std::string& DataID, bool&
         const int32_t v = ReadInteger(content, pos);
         if (v <= 0) break;
         if (tag == kTagNumCols) {
-          CheckXMLSize(v, FNrRows);
-          SetNrCols(v);
+          ResizeForXML(v, FNrRows);
         } else {
-          CheckXMLSize(FNrCols, v);
-          SetNrRows(v);
+          ResizeForXML(FNrCols, v);
         }
         break;
       }

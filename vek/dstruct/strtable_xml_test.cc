@@ -404,27 +404,60 @@ TEST(TStringArrayXML, RefusesBlocksThatAskForAbsurdSizes) {
       {"columns", "<numcols>99999999</numcols>"},
       {"both", "<numcols>5000</numcols><numrows>5000</numrows>"},
       {"wrapped", "<numrows>4294967297999</numrows><numcols>100000</numcols>"},
+      // One row, but each column allocates a whole step of rows.
+      {"wide", "<numcols>1000000</numcols><numrows>1</numrows>"},
+      {"widest", "<numcols>16777215</numcols><numrows>1</numrows>"},
   };
-  for (const auto& c : cases) {
-    TStringArray t(1, 1, 1);
-    try {
-      ReadBytes(t, start + c.body + "</strarray>", "");
-      ADD_FAILURE() << c.name << " was read";
-    } catch (const Dstruct::EVEKDStructError& e) {
-      EXPECT_NE(std::string(e.what()).find("XML block too large"), std::string::npos) << c.name;
+  for (const int32_t by : {1, 1024}) {
+    for (const auto& c : cases) {
+      TStringArray t(1, 1, by);
+      try {
+        ReadBytes(t, start + c.body + "</strarray>", "");
+        ADD_FAILURE() << c.name << " was read";
+      } catch (const Dstruct::EVEKDStructError& e) {
+        EXPECT_NE(std::string(e.what()).find("XML block too large"), std::string::npos) << c.name;
+        EXPECT_NE(std::string(e.what()).find("16777216"), std::string::npos) << e.what();
+      }
+      EXPECT_LE(TStringArray::StorageCells(t.NrCols(), t.RowCapacity(), by),
+                TStringArray::kMaxXMLTableCells);
     }
-    EXPECT_LE((int64_t(t.NrCols()) + 1) * t.NrRows(), TStringArray::kMaxXMLTableCells);
   }
-  // A table that is already larger than the limit may be read into, but not grown.
+  // The limit counts the rows allocated, not the rows asked for.
+  EXPECT_EQ(TStringArray::StorageCells(1000000, 1, 1024), 1000001 * (1024 + 16));
+  EXPECT_EQ(TStringArray::XMLSizeRefusal(4095, 1, 1024), "");
+  EXPECT_NE(TStringArray::XMLSizeRefusal(16383, 1, 1024), "");
+  EXPECT_EQ(TStringArray::XMLSizeRefusal(16383, 1, 1), "");
+  // A table whose storage is already beyond the limit may be read into, up to the rows it
+  // has room for, but not grown.
   class SmallLimit : public TStringArray {
    public:
     SmallLimit() : TStringArray(3, 50, 10) { FMaxXMLCells = 100; }
   } big;
   EXPECT_TRUE(ReadBytes(big, start + "<numrows>45</numrows></strarray>", ""));
   EXPECT_EQ(big.NrRows(), 45);
-  EXPECT_THROW(ReadBytes(big, start + "<numrows>46</numrows></strarray>", ""),
+  EXPECT_TRUE(ReadBytes(big, start + "<numrows>50</numrows></strarray>", ""));
+  EXPECT_EQ(big.NrRows(), 50);
+  EXPECT_THROW(ReadBytes(big, start + "<numrows>51</numrows></strarray>", ""),
                Dstruct::EVEKDStructError);
-  EXPECT_EQ(big.NrRows(), 45);
+  EXPECT_EQ(big.NrRows(), 50);
+  // Storage that cannot be had (here a row capacity beyond 32 bits, with no limit to stop
+  // it first) is an error, not a table left smaller than the block says.
+  class NoLimit : public TStringArray {
+   public:
+    NoLimit() : TStringArray(2, 3, 4) { FMaxXMLCells = INT64_MAX; }
+  } unlimited;
+  unlimited.SetAllocRowsBy(1 << 30);  // for the next allocation: 2^31 rows
+  unlimited.SetString(1, 1, "kept");
+  try {
+    ReadBytes(unlimited, start + "<numrows>1073741825</numrows></strarray>", "");
+    ADD_FAILURE() << "a table that cannot be allocated was read";
+  } catch (const Dstruct::EVEKDStructError& e) {
+    EXPECT_NE(std::string(e.what()).find("failed to resize to numcols 2 and numrows 1073741825"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(unlimited.NrRows(), 3);
+  EXPECT_EQ(unlimited.GetString(1, 1), "kept");
 }
 
 TEST(TStringArrayXML, FileErrorsPassThrough) {

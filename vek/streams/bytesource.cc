@@ -85,6 +85,23 @@ int64_t CountLF(const uint8_t* p, const uint8_t* end) {
   int64_t count = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
+  // Four lanes of 16 bytes at a time, each with an accumulator of its own, so that the adds
+  // do not wait on one another; up to 255 rounds before the lanes are summed.
+  while (end - p >= 64) {
+    const int64_t rounds = std::min<int64_t>((end - p) / 64, 255);
+    __m128i a0 = _mm_setzero_si128(), a1 = a0, a2 = a0, a3 = a0;
+    for (int64_t i = 0; i < rounds; ++i, p += 64) {
+      const auto* q = reinterpret_cast<const __m128i*>(p);
+      a0 = _mm_sub_epi8(a0, _mm_cmpeq_epi8(_mm_loadu_si128(q), lf));
+      a1 = _mm_sub_epi8(a1, _mm_cmpeq_epi8(_mm_loadu_si128(q + 1), lf));
+      a2 = _mm_sub_epi8(a2, _mm_cmpeq_epi8(_mm_loadu_si128(q + 2), lf));
+      a3 = _mm_sub_epi8(a3, _mm_cmpeq_epi8(_mm_loadu_si128(q + 3), lf));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sums = _mm_add_epi64(_mm_add_epi64(_mm_sad_epu8(a0, zero), _mm_sad_epu8(a1, zero)),
+                                       _mm_add_epi64(_mm_sad_epu8(a2, zero), _mm_sad_epu8(a3, zero)));
+    count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  }
   while (end - p >= 16) {
     // Up to 255 blocks of 16 bytes add their matches in 8-bit lanes before the lanes are
     // summed.

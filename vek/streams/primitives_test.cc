@@ -268,6 +268,28 @@ TEST(ReadStreamUntilTagList, TheFirstEntryInListOrderWins) {
   }
 }
 
+// The counting adds matches in byte-wide lanes, many blocks of bytes before it sums them:
+// lines as dense as every byte, lengths around the block and round sizes and every alignment
+// of the start must give the plain count.
+TEST(StreamAsStringAndCountLines, CountsAtEveryLengthAndDensity) {
+  std::mt19937 rng(5);
+  for (const int every : {1, 2, 37}) {
+    for (const size_t length : {size_t{0}, size_t{15}, size_t{63}, size_t{64}, size_t{65},
+                                size_t{64 * 255 - 1}, size_t{64 * 255}, size_t{64 * 255 + 17},
+                                size_t{3 * 64 * 255 + 50}}) {
+      for (size_t offset = 0; offset < 4; ++offset) {
+        std::string bytes(offset + length, 'x');
+        for (size_t i = 0; i < bytes.size(); ++i)
+          if (rng() % every == 0) bytes[i] = '\n';
+        TStringStream s(bytes);
+        s.SetPosition(static_cast<int64_t>(offset));
+        EXPECT_EQ(CountLinesInStream(s), std::count(bytes.begin() + offset, bytes.end(), '\n'))
+            << every << " " << length << " " << offset;
+      }
+    }
+  }
+}
+
 TEST(StreamAsStringAndCountLines, ReadToTheEnd) {
   for (const auto& s : StreamKinds("a\nb")) {
     s->SetPosition(2);
