@@ -294,8 +294,11 @@ TGrep::TGrep(TComponent* AOwner) : TComponent(AOwner) {}
 TGrep::~TGrep() = default;
 
 int32_t TGrep::CompileRegExp(const std::string& pattern) {
-  std::string p = FIgnoreCase ? vek::platform::LowerCase(pattern) : pattern;
+  // Case is folded once the escapes are bytes, so that an escaped letter is read as the same
+  // letter written out would be.
+  std::string p = pattern;
   ReplaceHexEscapes(p);
+  if (FIgnoreCase) p = vek::platform::LowerCase(p);
   FNumTokens = 0;
   for (TGrepToken& t : FTokens) t = TGrepToken{};
   FErrorCode = Compiler(FTokens, FNumTokens).Run(p);

@@ -98,8 +98,9 @@ class TGrep : public TComponent {
   // The code of the last compilation (0 when it compiled).
   int32_t ErrorCode() const { return FErrorCode; }
 
-  // Compiles `pattern` into the token table (lower-cased first when IgnoreCase is set) and
-  // returns the error code, also kept in ErrorCode. RegExp is not changed.
+  // Compiles `pattern` into the token table and returns the error code, also kept in
+  // ErrorCode. RegExp is not changed. With IgnoreCase the pattern is lower-cased (A-Z only)
+  // after its hexadecimal escapes are replaced, so "\#41" reads as "a" does.
   int32_t CompileRegExp(const std::string& pattern);
 
   // A copy of token `index`, the index first lowered to NumTokens and then raised to 1.
