@@ -96,10 +96,17 @@ bool NeverRecognised(std::string_view ref) {
   if (ref.size() < 2) return false;
   if (ref[1] != '#') return ref.size() >= static_cast<size_t>(Vekbase::THTMLLat1Entities::Capacity);
   if (ref.size() < 3) return false;
+  // The number is read as if the ';' came next (a reader takes a blank at the very end of its
+  // text for no blank); it has ended when the reader stops before that ';'. Only the bytes up
+  // to the first that the reader cannot take matter.
   const bool hex = ref[2] == 'x';
+  const size_t stop =
+      ref.find_first_not_of(hex ? " 0123456789ABCDEFabcdef" : " +-0123456789", hex ? 3 : 2);
+  const std::string closed =
+      std::string(ref.substr(0, stop == std::string_view::npos ? stop : stop + 1)) + ';';
   int32_t pos = hex ? 4 : 3;
-  const int32_t value = hex ? internal::ReadHex(ref, pos) : internal::ReadDecimal(ref, pos);
-  const bool ended = pos <= static_cast<int32_t>(ref.size());  // the byte that ends it is here
+  const int32_t value = hex ? internal::ReadHex(closed, pos) : internal::ReadDecimal(closed, pos);
+  const bool ended = pos < static_cast<int32_t>(closed.size());
   return ended && static_cast<uint8_t>(value) == 0;
 }
 
