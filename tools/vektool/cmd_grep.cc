@@ -14,7 +14,6 @@
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "tools/vektool/help.h"
-#include "vek/platform/strutil.h"
 #include "vek/stringl/grep.h"
 
 namespace {
@@ -34,8 +33,7 @@ const std::string kHelp =
     std::string(vektool::kPatternLanguage) +
     "\nA file holding a NUL byte is binary from its first NUL on: a NUL ends a line there as "
     "LF does, and instead of the lines from that one on grep says \"binary file matches\" on "
-    "standard error, once. A line longer than 2147483646 bytes is refused (exit 2): the "
-    "matcher's positions stop there.";
+    "standard error, once. A line is searched whole, however long (it is held in memory).";
 
 // Line ends are LF and NUL (a NUL ends a line of a binary file; text holds none).
 // The first line end in `text` at or after `from`, or npos. `nul` says whether `text` may
@@ -78,7 +76,6 @@ class Grep {
       if (!carry.empty()) {  // the line the last block ended inside
         size_t end = FindEnd(piece, 0, nul);
         if (end == std::string_view::npos) {
-          if (carry.size() + piece.size() > kMostLine) TooLong();
           carry.append(piece);
           continue;
         }
@@ -102,26 +99,32 @@ class Grep {
   bool Any() const { return any_; }
 
  private:
-  // The longest line the matcher can search whole (its positions are 32-bit).
-  static constexpr size_t kMostLine = 2147483646;
-
-  [[noreturn]] void TooLong() const {
-    throw vektool::Failure(name_ + ": a line is longer than 2147483646 bytes, the longest line "
-                           "grep searches");
+  // The first match in `s`, found with the component's 32-bit positions where they reach.
+  bool Find(std::string_view s, int64_t& start, int64_t& end) {
+    if (s.size() <= static_cast<size_t>(Stringl::kGrepMaxSubject)) {
+      grep_.SetSearchStartPos(1);
+      if (!grep_.MatchString(s)) return false;
+      start = grep_.MatchStart();
+      end = grep_.MatchEnd();
+      return true;
+    }
+    if (!grep_.MatchStringWide(s, 1, wide_)) return false;
+    start = wide_.Start;
+    end = wide_.End;
+    return true;
   }
 
   // Lines, each with its line end, except the input's last line when it has none. `nul` says
   // whether the text may hold a NUL.
   void Chunk(std::string_view text, bool nul) {
-    if (text.size() > kMostLine + 1) TooLong();
     nul_ = nul;
     size_t pos = 0;
     while (pos < text.size() && !stopped_) {
       size_t from = pos;  // where the line that may match begins
       if (!per_line_) {
-        grep_.SetSearchStartPos(1);
-        size_t hit = grep_.MatchString(text.substr(pos))
-                         ? pos + static_cast<size_t>(std::max(grep_.MatchStart(), 1)) - 1
+        int64_t start = 0, stop = 0;
+        size_t hit = Find(text.substr(pos), start, stop)
+                         ? pos + static_cast<size_t>(std::max<int64_t>(start, 1)) - 1
                          : text.size();
         if (hit >= text.size()) {
           Unselected(text, pos, text.size());
@@ -178,14 +181,14 @@ class Grep {
     ++number_;
     bool at_nul;
     std::string_view line = Shown(text, from, end, at_nul);
-    grep_.SetSearchStartPos(1);
-    const bool match = grep_.MatchString(line);
-    if (match != o_.invert) Select(line, grep_.MatchStart(), grep_.MatchEnd(), at_nul);
+    int64_t start = 0, stop = 0;
+    const bool match = Find(line, start, stop);
+    if (match != o_.invert) Select(line, start, stop, at_nul);
     binary_ = binary_ || at_nul;
   }
 
   // `at_nul`: a NUL ends the line. That line and every line after it are the binary part.
-  void Select(std::string_view line, int32_t start, int32_t end, bool at_nul) {
+  void Select(std::string_view line, int64_t start, int64_t end, bool at_nul) {
     const bool binary = binary_ || at_nul;
     any_ = true;
     ++count_;
@@ -216,6 +219,7 @@ class Grep {
   const Options& o_;
   const bool many_;
   Stringl::TGrep grep_;
+  Stringl::TGrepWideMatch wide_;
   bool per_line_ = false;
   std::string head_, name_, prefix_;
   int64_t number_ = 0, count_ = 0;

@@ -89,17 +89,18 @@ int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream, int64_t* Faul
     if (got <= 0) break;
     for (int32_t i = 0; i < got; ++i, ++at) {
       const uint8_t c = static_cast<uint8_t>(buf[i]);
+      if (lt) {  // a first "<" opens the text only as "<~"; else it is the first digit
+        lt = false;
+        if (c == '~') continue;
+        v = '<' - '!';
+        k = 1;
+      }
       if (c == ' ' || (c >= '\t' && c <= '\r') || c == 0) continue;
       if (tilde) {  // "~" ends the text only as "~>"
         if (c != '>') return fault(kA85CommonBadChar);
         if (k == 1) return fault(kA85CommonLoneDigit);
         if (k > 1 && !flush_group(k)) return fault(kA85CommonOverflow);
         return fault(kA85CommonOk);
-      }
-      if (lt) {
-        if (c != '~') return fault(kA85CommonBadChar);
-        lt = false;
-        continue;
       }
       if (start && c == '<') {
         start = false;
@@ -120,8 +121,8 @@ int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream, int64_t* Faul
       }
     }
   }
-  if (tilde || lt) return fault(kA85CommonBadChar);
-  if (k == 1) return fault(kA85CommonLoneDigit);
+  if (tilde) return fault(kA85CommonBadChar);
+  if (k == 1 || lt) return fault(kA85CommonLoneDigit);
   if (k > 1 && !flush_group(k)) return fault(kA85CommonOverflow);
   return fault(kA85CommonOk);
 }

@@ -385,6 +385,22 @@ bool TGrep::MatchString(std::string_view subject, int32_t& position) {
   return FMatcher->Search(*this, subject, position);
 }
 
+bool TGrep::MatchStringWide(std::string_view subject, int64_t start, TGrepWideMatch& match) {
+  const int64_t len = static_cast<int64_t>(subject.size());
+  if (FRegExp == ".*") {
+    if (len < start && !subject.empty()) return false;
+    match.Start = match.Pos[1] = 1;
+    match.End = len;
+    return true;
+  }
+  if (!FMatcher) FMatcher = std::make_unique<TGrepMatcher>();
+  if (!FPrepared) {
+    FMatcher->Prepare(*this);
+    FPrepared = true;
+  }
+  return FMatcher->SearchWide(*this, subject, start, match);
+}
+
 const TClassInfo& TGrep::StaticClassInfo() {
   static const TClassInfo info = TClassInfo::Build<TGrep>(
       "TGrep", &TComponent::StaticClassInfo(), [](vek::platform::TPropertyList<TGrep>& p) {

@@ -441,6 +441,16 @@ bool SearchAsThePlainSearch(TGrep& g, const std::string& subject, int32_t start)
   EXPECT_EQ(g.MatchEnd(), want.match_end);
   for (int k = 1; found && k <= static_cast<int>(want.match_pos.size()); ++k)
     EXPECT_EQ(g.GetRegExpToken(k).MatchPos, want.match_pos[static_cast<size_t>(k - 1)]) << k;
+  // The search with 64-bit positions finds the same match and leaves the component as it is.
+  TGrepWideMatch wide;
+  EXPECT_EQ(g.MatchStringWide(subject, start, wide), found);
+  EXPECT_EQ(g.MatchStart(), want.match_start);
+  if (found) {
+    EXPECT_EQ(wide.Start, want.match_start);
+    EXPECT_EQ(wide.End, want.match_end);
+    for (int k = 1; k <= static_cast<int>(want.match_pos.size()); ++k)
+      EXPECT_EQ(wide.Pos[k], want.match_pos[static_cast<size_t>(k - 1)]) << k;
+  }
   return found;
 }
 

@@ -60,8 +60,8 @@ class TUUStreamDecoder {
   // Whether a "begin" line was met, and whether its "end" line was.
   bool Framed() const { return framed_; }
   bool Ended() const { return ended_; }
-  // After Finish: the text ended inside a frame, before its "end" line.
-  bool Unended() const { return finished_ && framed_ && !ended_; }
+  // After Finish: every line was UU, but the text ended inside a frame, before its "end" line.
+  bool Unended() const { return finished_ && error_line_ == 0 && framed_ && !ended_; }
 
  private:
   bool Line(std::string_view line, std::string& out);
