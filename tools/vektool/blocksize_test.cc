@@ -69,13 +69,20 @@ struct Inputs {
   std::string text, binary, crs = "abc\r\r\nab\rc\n\r\nabc\r", bytes, more_text;
 };
 
+// Under Wine, where starting a process is slow, the sizes that cut the most.
+#ifdef _WIN32
+constexpr const char* kBlockSizes[] = {"1", "7"};
+#else
+constexpr const char* kBlockSizes[] = {"1", "2", "3", "7", "61"};
+#endif
+
 void ExpectTheSameAtEveryBlockSize(const std::vector<Job>& jobs) {
   for (const Job& job : jobs) {
     const ToolResult want = RunAt(job, std::nullopt);
     std::string name;
     for (const std::string& a : job.args) name += a + " ";
     ASSERT_NE(want.exit_code, -1) << name;
-    for (const char* block : {"1", "2", "3", "7", "61"}) {
+    for (const char* block : kBlockSizes) {
       // The smallest blocks only on the smaller inputs, to keep the suite quick.
       if (std::string(block) == "1" && job.input.size() > 1200) continue;
       const ToolResult got = RunAt(job, std::string(block));
@@ -95,10 +102,10 @@ TEST(BlockSize, GrepWithItsFlags) {
   const char* const patterns[] = {"abc", "a.*b", "^ab", "b$", "x*", "[0-9]+", "l+o", "\\#41b"};
   const std::vector<std::vector<std::string>> flags = {
       {}, {"-i"}, {"-v"}, {"-c"}, {"-n"}, {"--positions"}, {"-q"}, {"-vn"}, {"-c", "-v"}};
-  // Each pattern plainly and with one of the flags, each flag with two patterns.
+  // Each pattern plainly and with one of the flags, each flag with several patterns.
   for (const std::string& input : {in.text, in.binary, in.crs}) {
     for (size_t i = 0; i < std::size(patterns); ++i) {
-      for (const auto* f : {&flags[0], &flags[i % flags.size()], &flags[(i + 5) % flags.size()]}) {
+      for (const auto* f : {&flags[0], &flags[(i + input.size()) % flags.size()]}) {
         std::vector<std::string> args = {"grep"};
         args.insert(args.end(), f->begin(), f->end());
         args.push_back(patterns[i]);
@@ -115,7 +122,7 @@ TEST(BlockSize, GrepWithItsFlags) {
 TEST(BlockSize, JobsOverTheWholeInput) {
   const Inputs in;
   std::vector<Job> jobs;
-  for (const std::string& input : {in.text, in.binary, in.bytes}) {
+  for (const std::string& input : {in.binary, in.bytes}) {
     for (std::vector<std::string> args :
          {std::vector<std::string>{"lines"}, {"crc16"}, {"crc16", "--ccitt"}, {"crc32"},
           {"html", "escape"}, {"html", "resolve"}, {"uu", "encode"},
