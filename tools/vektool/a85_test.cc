@@ -29,12 +29,17 @@ TEST(VektoolA85, EncodesAndDecodes) {
 }
 
 TEST(VektoolA85, InvalidTextIsAnInputErrorNamingTheResult) {
-  const std::pair<std::string, std::string> cases[] = {{"FC N8~>", "-1"}, {"FCzN8~>", "-2"}};
-  for (const auto& [text, code] : cases) {
-    auto r = RunVektool({"a85", "decode"}, text);
+  // The offset counts every byte read, the skipped line breaks included.
+  const struct {
+    std::string text, code, offset;
+  } cases[] = {{"FC N8~>", "-1", "offset 2"}, {"FCzN8~>", "-2", "offset 2"},
+               {"\r\nFC\nz N8~>", "-1", "offset 5"}};
+  for (const auto& c : cases) {
+    auto r = RunVektool({"a85", "decode"}, c.text);
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out.size(), 4u);  // the bytes are written all the same
-    EXPECT_NE(r.err.find(code), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.code), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.offset), std::string::npos) << r.err;
   }
   EXPECT_EQ(RunVektool({"a85"}).exit_code, 2);
   EXPECT_EQ(RunVektool({"a85", "decode", "/no/such/file"}).exit_code, 2);
@@ -50,15 +55,15 @@ TEST(VektoolA85, StandardRuleForExchange) {
   for (const Case& c : cases) {
     EXPECT_EQ(RunVektool({"a85", "encode", "--standard"}, c.bytes).out, c.text);
     EXPECT_EQ(RunVektool({"a85", "decode", "--standard"}, c.text).out, c.bytes);
-    EXPECT_EQ(RunVektool({"a85", "decode", "--standard"}, "<~" + c.text.substr(0, 2) + " \n\t" +
-                                                             c.text.substr(2)).out,
+    EXPECT_EQ(RunVektool({"a85", "decode", "--standard"}, "<~" + c.text.substr(0, 2) +
+                                                             " \n\t\v\f\r" + c.text.substr(2)).out,
               c.bytes);
   }
   // This library's rule for the same bytes differs in the final group.
   EXPECT_EQ(RunVektool({"a85", "encode"}, "abc").out, "+B>H~>");
-  auto bad = RunVektool({"a85", "decode", "--standard"}, "FCfNv~>");
+  auto bad = RunVektool({"a85", "decode", "--standard"}, "FC fNv~>");
   EXPECT_EQ(bad.exit_code, 2);
-  EXPECT_NE(bad.err.find("not ASCII85"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("not ASCII85 at byte offset 5"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ VEKTOOL_COMMAND(a85) {
       "encode", std::string("Encode FILE or standard input, ending with ~>") + kRule);
   auto* dec = cmd->add_subcommand(
       "decode", std::string("Decode FILE or standard input up to ~>, skipping CR and LF (exit 2, "
-                            "naming the fault, when the text holds invalid characters)") +
-                    kRule + " With --standard an opening \"<~\" and any white space are "
-                            "skipped, and decoding stops at the first fault.");
+                            "naming the fault and its byte offset, counted from 0, when the "
+                            "text holds invalid characters)") +
+                    kRule + " With --standard an opening \"<~\" and any white space (blank, "
+                            "tab, CR, LF, VT, FF, NUL) are skipped, and decoding stops at the first fault.");
   struct Args {
     std::string file;
     bool standard = false;
@@ -61,15 +62,18 @@ VEKTOOL_COMMAND(a85) {
   dec->callback([d] {
     vektool::Input in(d->file, "a85 decode");
     int32_t result;
+    int64_t offset = -1;
     {
       vektool::Output out;
-      result = d->standard ? Dstruct::DecodeASCII85Common(in, out)
-                           : Dstruct::DecodeASCII85(in, out);
+      result = d->standard ? Dstruct::DecodeASCII85Common(in, out, &offset)
+                           : Dstruct::DecodeASCII85(in, out, &offset);
     }
     if (result == 0) return;
-    if (d->standard) throw vektool::Failure(CommonFault(result));
+    const std::string where = " at byte offset " + std::to_string(offset);
+    if (d->standard) throw vektool::Failure(CommonFault(result) + where);
     throw vektool::Failure(std::string(result == -2 ? "a \"z\" inside a group"
                                                     : "invalid character in the text") +
-                           " (result " + std::to_string(result) + ")");
+                           " (result " + std::to_string(result) + "); the first invalid "
+                           "character is" + where);
   });
 }

@@ -16,7 +16,6 @@
 #include "tools/vektool/command.h"
 #include "tools/vektool/io.h"
 #include "tools/vektool/help.h"
-#include "vek/platform/strutil.h"
 #include "vek/stringl/grep.h"
 
 namespace {
@@ -30,20 +29,31 @@ struct Options {
 
 const std::string kHelp =
     "Print the lines of FILE... (or standard input) in which PATTERN matches: lines end at LF, "
-    "a CR before the LF is dropped; exit 1 when no line is selected. Lines are written as they "
-    "are found; the input is read in blocks. " + std::string(vektool::kBytesNotCharacters) +
-    "\n\n" +
+    "a CR before the LF is dropped (a CR at the very end, with no LF after it, is kept); exit 1 "
+    "when no line is selected. Lines are written as they are found; the input is read in "
+    "blocks. " + std::string(vektool::kBytesNotCharacters) + "\n\n" +
     std::string(vektool::kPatternLanguage) +
-    "\nA file holding a NUL byte is binary: instead of its lines grep says \"binary file "
-    "matches\" on standard error.";
+    "\nA file holding a NUL byte is binary from its first NUL on: a NUL ends a line there as "
+    "LF does, and instead of the lines from that one on grep says \"binary file matches\" on "
+    "standard error, once. A line is searched whole, however long (it is held in memory).";
+
+// Line ends are LF and NUL (a NUL ends a line of a binary file; text holds none).
+// The first line end in `text` at or after `from`, or npos. `nul` says whether `text` may
+// hold a NUL at all.
+size_t FindEnd(std::string_view text, size_t from, bool nul) {
+  return nul ? text.find_first_of(std::string_view("\n\0", 2), from) : text.find('\n', from);
+}
+size_t FindLastEnd(std::string_view text, bool nul) {
+  return nul ? text.find_last_of(std::string_view("\n\0", 2)) : text.rfind('\n');
+}
+bool HasNul(std::string_view text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
 
 class Grep {
  public:
   explicit Grep(const Options& o) : o_(o), many_(o.files.size() > 1), grep_(nullptr) {
     grep_.SetStopOnError(false);
-    // Folding the input once per block and matching the folded pattern gives what matching
-    // without regard to case gives, without the matcher folding a copy on every call.
-    grep_.SetRegExp(o.ignore_case ? vek::platform::LowerCase(o.pattern) : o.pattern);
+    grep_.SetIgnoreCase(o.ignore_case);
+    grep_.SetRegExp(o.pattern);
     if (grep_.ErrorCode() != 0)
       throw vektool::Failure("pattern '" + o.pattern + "': " +
                              Stringl::GrepErrorText(grep_.ErrorCode()));
@@ -63,31 +73,26 @@ class Grep {
     stopped_ = false;
     std::string carry;
     std::string_view piece;
-    bool first = true;
     while (!stopped_ && in.Next(piece)) {
-      // Binary is told by a NUL in the first block or in a block with a selected line.
-      block_ = piece;
-      block_checked_ = false;
-      if (first) CheckBinary();
-      first = false;
+      const bool nul = HasNul(piece);
       if (!carry.empty()) {  // the line the last block ended inside
-        size_t lf = piece.find('\n');
-        if (lf == std::string_view::npos) {
+        size_t end = FindEnd(piece, 0, nul);
+        if (end == std::string_view::npos) {
           carry.append(piece);
           continue;
         }
-        carry.append(piece.substr(0, lf + 1));
-        Chunk(carry);
+        carry.append(piece.substr(0, end + 1));
+        Chunk(carry, carry.back() == '\0');  // no other line end is in it
         carry.clear();
-        piece.remove_prefix(lf + 1);
+        piece.remove_prefix(end + 1);
       }
-      size_t last = piece.rfind('\n');
+      size_t last = FindLastEnd(piece, nul);
       size_t whole = last == std::string_view::npos ? 0 : last + 1;
-      if (whole > 0 && !stopped_) Chunk(piece.substr(0, whole));
+      if (whole > 0 && !stopped_) Chunk(piece.substr(0, whole), nul);
       carry.assign(piece.substr(whole));
       out_.Flush();  // what was found so far is out before the next read waits
     }
-    if (!carry.empty() && !stopped_) Chunk(carry);
+    if (!carry.empty() && !stopped_) Chunk(carry, false);  // the last line, without its end
     if (o_.count && !o_.quiet) out_.Add(prefix_ + std::to_string(count_) + "\n");
     out_.Flush();
     return !(o_.quiet && any_);
@@ -96,63 +101,97 @@ class Grep {
   bool Any() const { return any_; }
 
  private:
-  // Complete lines (the last one may lack its LF at the end of the input).
-  void Chunk(std::string_view text) {
-    std::string_view subject = text;
-    if (o_.ignore_case) {
-      folded_ = vek::platform::LowerCase(text);
-      subject = folded_;
+  // The first match in `s`, found with the component's 32-bit positions where they reach.
+  bool Find(std::string_view s, int64_t& start, int64_t& end) {
+    if (s.size() <= static_cast<size_t>(Stringl::kGrepMaxSubject)) {
+      grep_.SetSearchStartPos(1);
+      if (!grep_.MatchString(s)) return false;
+      start = grep_.MatchStart();
+      end = grep_.MatchEnd();
+      return true;
     }
+    if (!grep_.MatchStringWide(s, 1, wide_)) return false;
+    start = wide_.Start;
+    end = wide_.End;
+    return true;
+  }
+
+  // Lines, each with its line end, except the input's last line when it has none. `nul` says
+  // whether the text may hold a NUL.
+  void Chunk(std::string_view text, bool nul) {
+    nul_ = nul;
     size_t pos = 0;
     while (pos < text.size() && !stopped_) {
       size_t from = pos;  // where the line that may match begins
       if (!per_line_) {
-        grep_.SetSearchStartPos(1);
-        size_t hit = grep_.MatchString(subject.substr(pos))
-                         ? pos + static_cast<size_t>(std::max(grep_.MatchStart(), 1)) - 1
+        int64_t start = 0, stop = 0;
+        size_t hit = Find(text.substr(pos), start, stop)
+                         ? pos + static_cast<size_t>(std::max<int64_t>(start, 1)) - 1
                          : text.size();
         if (hit >= text.size()) {
           Unselected(text, pos, text.size());
           return;
         }
-        const size_t lf = text.substr(pos, hit - pos).rfind('\n');
-        from = lf == std::string_view::npos ? pos : pos + lf + 1;
+        const size_t end = FindLastEnd(text.substr(pos, hit - pos), nul_);
+        from = end == std::string_view::npos ? pos : pos + end + 1;
         Unselected(text, pos, from);
       }
-      size_t lf = text.find('\n', from);
-      size_t end = lf == std::string_view::npos ? text.size() : lf;
-      Line(text.substr(from, end - from), subject.substr(from, end - from));
+      const size_t end = LineEnd(text, from);
+      Line(text, from, end);
       pos = end + 1;
     }
+  }
+
+  size_t LineEnd(std::string_view text, size_t from) const {
+    const size_t end = FindEnd(text, from, nul_);
+    return end == std::string_view::npos ? text.size() : end;
+  }
+
+  // The line [from, end) of `text` as it is matched and shown: without the CR before its LF.
+  // `at_nul` tells whether a NUL ends it.
+  static std::string_view Shown(std::string_view text, size_t from, size_t end, bool& at_nul) {
+    std::string_view line = text.substr(from, end - from);
+    at_nul = end < text.size() && text[end] == '\0';
+    const bool lf = end < text.size() && text[end] == '\n';
+    if (lf && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
   }
 
   // The lines in [from, to) hold no match.
   void Unselected(std::string_view text, size_t from, size_t to) {
     if (!o_.invert) {
-      if (o_.numbers || o_.positions) number_ += std::count(text.begin() + from, text.begin() + to, '\n');
+      if (nul_ && !binary_ && std::memchr(text.data() + from, 0, to - from) != nullptr)
+        binary_ = true;
+      if (o_.numbers || o_.positions) {
+        number_ += std::count(text.begin() + from, text.begin() + to, '\n');
+        if (nul_) number_ += std::count(text.begin() + from, text.begin() + to, '\0');
+      }
       return;
     }
     while (from < to && !stopped_) {
-      size_t lf = text.find('\n', from);
-      size_t end = std::min(lf == std::string_view::npos ? text.size() : lf, to);
+      const size_t end = std::min(LineEnd(text, from), to);
       ++number_;
-      Select(text.substr(from, end - from), 0, 0);
+      bool at_nul;
+      std::string_view line = Shown(text, from, end, at_nul);
+      Select(line, 0, 0, at_nul);
+      binary_ = binary_ || at_nul;
       from = end + 1;
     }
   }
 
-  void Line(std::string_view line, std::string_view subject) {
+  void Line(std::string_view text, size_t from, size_t end) {
     ++number_;
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
-      subject.remove_suffix(1);
-    }
-    grep_.SetSearchStartPos(1);
-    const bool match = grep_.MatchString(subject);
-    if (match != o_.invert) Select(line, grep_.MatchStart(), grep_.MatchEnd());
+    bool at_nul;
+    std::string_view line = Shown(text, from, end, at_nul);
+    int64_t start = 0, stop = 0;
+    const bool match = Find(line, start, stop);
+    if (match != o_.invert) Select(line, start, stop, at_nul);
+    binary_ = binary_ || at_nul;
   }
 
-  void Select(std::string_view line, int32_t start, int32_t end) {
+  // `at_nul`: a NUL ends the line. That line and every line after it are the binary part.
+  void Select(std::string_view line, int64_t start, int64_t end, bool at_nul) {
+    const bool binary = binary_ || at_nul;
     any_ = true;
     ++count_;
     if (o_.quiet) {
@@ -160,8 +199,7 @@ class Grep {
       return;
     }
     if (o_.count) return;
-    CheckBinary();
-    if (binary_) {
+    if (binary) {
       out_.Flush();
       vektool::ReportError(name_ + ": binary file matches");
       stopped_ = true;
@@ -180,20 +218,16 @@ class Grep {
     out_.Add("\n");
   }
 
-  void CheckBinary() {
-    if (block_checked_ || binary_) return;
-    block_checked_ = true;
-    binary_ = std::memchr(block_.data(), 0, block_.size()) != nullptr;
-  }
-
   const Options& o_;
   const bool many_;
   Stringl::TGrep grep_;
+  Stringl::TGrepWideMatch wide_;
   bool per_line_ = false;
-  std::string folded_, head_, name_, prefix_;
+  std::string head_, name_, prefix_;
   int64_t number_ = 0, count_ = 0;
-  std::string_view block_;  // the block being searched
-  bool binary_ = false, block_checked_ = false, stopped_ = false, any_ = false;
+  bool nul_ = false;    // the text being searched may hold a NUL
+  bool binary_ = false;  // a NUL came before the line being looked at
+  bool stopped_ = false, any_ = false;
   vektool::Output out_;
 };
 

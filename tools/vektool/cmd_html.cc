@@ -10,17 +10,9 @@
 
 namespace {
 
-// How much of a block's end waits for the next block: nothing for escaping (byte by byte),
-// and for resolving a reference that may still be open: from the first '&' after the block's
-// last ';' (a reference runs from '&' to the next ';'). A tail that has grown beyond any
-// reference is let through.
-size_t OpenTail(std::string_view text, bool resolve) {
-  if (!resolve) return 0;
-  size_t semi = text.rfind(';');
-  size_t amp = text.find('&', semi == std::string_view::npos ? 0 : semi + 1);
-  if (amp == std::string_view::npos || text.size() - amp > (size_t{1} << 16)) return 0;
-  return text.size() - amp;
-}
+// The longest stretch a reference may stay open while resolving: a number followed by this
+// much text without its ';' is refused rather than held without bound.
+constexpr size_t kMostOpen = size_t{1} << 20;
 
 }  // namespace
 
@@ -37,7 +29,9 @@ VEKTOOL_COMMAND(html) {
       {"escape", "Write '<', '>' and the bytes 128-255 as HTML references (a character "
                  "that Windows-1252 lacks as its code point)",
        Stringl::MakeStringHTMLCompatible, false},
-      {"resolve", "Replace the HTML entity references by their characters",
+      {"resolve", "Replace the HTML entity references by their characters; a reference runs "
+                  "from '&' to the next ';', and one whose number is followed by more than 1 MiB "
+                  "without that ';' is refused (exit 2)",
        Stringl::ResolveHTMLEntities, true},
   };
   for (const Job& job : kJobs) {
@@ -50,13 +44,23 @@ VEKTOOL_COMMAND(html) {
       vektool::TextInput in(*file, std::string("html ") + job.name,
                             job.resolve ? Foreign::kError : Foreign::kHtmlReference);
       vektool::TextOutput out;
-      std::string carry;
+      std::string carry;  // resolving: from the '&' of a reference still open
+      int64_t done = 0;   // the offset where `carry` begins
       std::string_view piece;
       while (in.Next(piece)) {
+        if (!job.resolve) {
+          out.Add(job.run(piece));
+          continue;
+        }
         carry.append(piece);
-        const size_t tail = OpenTail(carry, job.resolve);
-        out.Add(job.run(std::string_view(carry).substr(0, carry.size() - tail)));
-        carry.erase(0, carry.size() - tail);
+        const size_t n = Stringl::ResolvedLength(carry);
+        out.Add(job.run(std::string_view(carry).substr(0, n)));
+        carry.erase(0, n);
+        done += static_cast<int64_t>(n);
+        if (carry.size() > kMostOpen)
+          throw vektool::Failure((vektool::IsStdin(*file) ? std::string("standard input") : *file) +
+                                 ": the reference at byte offset " + std::to_string(done) +
+                                 " runs on for more than 1 MiB without its ';'");
       }
       out.Add(job.run(carry));
     });

@@ -16,8 +16,11 @@ VEKTOOL_COMMAND(uu) {
                 "lines, \"`\" and \"end\"");
   auto* dec = cmd->add_subcommand(
       "decode", "Decode UU text: every line (LF or CR LF) of plain lines, or the lines of a "
-                "frame from its \"begin\" line to its \"end\" line; exit 2 naming a line whose "
-                "length character asks for more characters than it holds");
+                "frame from its \"begin\" line to its \"end\" line, skipping whatever comes "
+                "before the \"begin\" line (the headers of a mail); exit 2 naming a line whose "
+                "length character asks for more characters than it holds, or when the text ends "
+                "before the frame's \"end\" line. A line's characters beyond those its length "
+                "character asks for are ignored.");
   auto enc_file = std::make_shared<std::string>();
   auto dec_file = std::make_shared<std::string>();
   auto begin = std::make_shared<std::string>();
@@ -62,9 +65,10 @@ VEKTOOL_COMMAND(uu) {
     if (ok) ok = uu.Finish(bytes);
     out.Add(bytes);
     out.Flush();
-    if (!ok)
+    if (!ok && uu.ErrorLine() != 0)
       throw vektool::Failure(in.Name() + ": line " + std::to_string(uu.ErrorLine()) +
                              " is not UU (its length character asks for more characters than "
                              "the line holds)");
+    if (!ok) throw vektool::Failure(in.Name() + ": the text ends before its end line");
   });
 }

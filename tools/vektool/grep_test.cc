@@ -85,6 +85,39 @@ TEST(VektoolGrep, FlagsSeveralFilesAndBinaryInput) {
   EXPECT_NE(some.err.find("none"), std::string::npos);
 }
 
+// A NUL ends a line, and from the first one on a file's selected lines are one "binary file
+// matches" (a NUL far beyond the first block, in the middle of a line that matches, too); a CR
+// with no LF after it is kept; escaped letters match as written ones under -i.
+TEST(VektoolGrep, NulBytesFinalCrAndEscapedLetters) {
+  const std::string far = std::string(70000, 'a') + std::string(1, '\0') +
+                          std::string(70000, 'b') + "foo\n";
+  const std::string nul(1, '\0');
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int exit_code;
+    std::string out;
+    bool binary;
+  } cases[] = {
+      {{"grep", "foo"}, far, 0, "", true},
+      {{"grep", "-c", "foo"}, far, 0, "1\n", false},
+      {{"grep", "-c", "b"}, "ab\n" + nul + "b" + nul + "b" + nul, 0, "3\n", false},
+      {{"grep", "a"}, "a1\nb\na2" + nul + "a3\n", 0, "a1\n", true},
+      {{"grep", "x"}, "a1\nb" + nul + "a3\n", 1, "", false},
+      {{"grep", "a"}, "a\r", 0, "a\r\n", false},
+      {{"grep", "a\r"}, "a\r\na\r", 0, "a\r\n", false},
+      {{"grep", "-i", "\\#41"}, "xa\nb\nA\n", 0, "xa\nA\n", false},
+      {{"grep", "-i", "[\\#41-\\#43]x"}, "bX\ndx\n", 0, "bX\n", false},
+  };
+  for (const auto& c : cases) {
+    auto r = RunVektool(c.args, c.input);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args.back() << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args.back();
+    EXPECT_EQ(r.err.find("binary file matches") != std::string::npos, c.binary) << r.err;
+  }
+  EXPECT_EQ(RunVektool({"replace", "-i", "\\#41", "X"}, "aAb").out, "XXb");
+}
+
 // Several MiB of lines of random lengths (some far longer than a read block, some ending in
 // CR LF, the last without LF): the block search selects exactly the lines that matching each
 // line alone selects.

@@ -48,6 +48,15 @@ TEST(VektoolUU, FramesAsOtherUUToolsWriteThem) {
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_EQ(bad.out, "Cat");
   EXPECT_NE(bad.err.find("line 2 is not UU"), std::string::npos) << bad.err;
+  // A mail: its headers before the begin line are skipped.
+  auto mail = RunVektool({"uu", "decode"}, "From: a@b\r\nSubject: f\r\n\r\n" + file);
+  EXPECT_EQ(mail.exit_code, 0) << mail.err;
+  EXPECT_EQ(mail.out, dec.out);
+  // A frame cut before its end line is an error, though its lines are written.
+  auto cut = RunVektool({"uu", "decode"}, "begin 644 x\n#86)C\n");
+  EXPECT_EQ(cut.exit_code, 2);
+  EXPECT_EQ(cut.out, "abc");
+  EXPECT_NE(cut.err.find("the text ends before its end line"), std::string::npos) << cut.err;
 }
 
 }  // namespace

@@ -396,8 +396,12 @@ class CharReader {
     pos_ = len_;
   }
 
+  // The offset, from where reading began, of the character Next returned last.
+  int64_t Offset() const { return base_ + pos_ - 1; }
+
  private:
   bool Refill() {
+    base_ += len_;
     pos_ = 0;
     // A window of the stream's memory is taken whole; Release gives back what is unused.
     int64_t avail = 0;
@@ -416,11 +420,13 @@ class CharReader {
   std::unique_ptr<uint8_t[]> buf_;
   const uint8_t* data_ = nullptr;  // the buffer or the stream's window
   int32_t pos_ = 0, len_ = 0;
+  int64_t base_ = 0;  // the offset of data_[0]
 };
 
 }  // namespace
 
-int32_t DecodeASCII85(TStream& InStream, TStream& OutStream) {
+int32_t DecodeASCII85(TStream& InStream, TStream& OutStream, int64_t* FirstInvalid) {
+  if (FirstInvalid != nullptr) *FirstInvalid = -1;
   CharReader r(InStream);
   BlockWriter w(OutStream);
   int32_t result = 0;
@@ -434,7 +440,9 @@ int32_t DecodeASCII85(TStream& InStream, TStream& OutStream) {
       continue;
     }
     uint8_t group[5];
+    int64_t offset[5];
     int held = 0;
+    offset[held] = r.Offset();
     group[held++] = static_cast<uint8_t>(c);
     bool last = false;
     while (held < 5) {
@@ -443,6 +451,7 @@ int32_t DecodeASCII85(TStream& InStream, TStream& OutStream) {
         last = true;
         break;
       }
+      offset[held] = r.Offset();
       group[held++] = static_cast<uint8_t>(c);
     }
     int k = held;
@@ -456,7 +465,9 @@ int32_t DecodeASCII85(TStream& InStream, TStream& OutStream) {
     for (int i = 0; i < k; ++i) {
       uint8_t ch = group[i];
       v = v * 85 + (static_cast<uint32_t>(ch) - 33u);
-      if (ch < '!' || ch > 'u') result = ch == 'z' ? -2 : -1;
+      if (ch >= '!' && ch <= 'u') continue;
+      result = ch == 'z' ? -2 : -1;
+      if (FirstInvalid != nullptr && *FirstInvalid < 0) *FirstInvalid = offset[i];
     }
     if (k > 1) {
       uint8_t* o = w.Reserve();

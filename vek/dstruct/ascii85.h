@@ -22,8 +22,9 @@ void EncodeASCII85(TStream& InStream, TStream& OutStream);
 // valid digit, -2 when the last invalid one met was a "z" inside a group, -1 for any other
 // invalid character (whose bytes are written all the same). InStream is left behind the last
 // character the decoder took: the group holding the end marker may take up to four characters
-// beyond it.
-int32_t DecodeASCII85(TStream& InStream, TStream& OutStream);
+// beyond it. `FirstInvalid`, when given, receives the offset (from InStream's position at the
+// call) of the first invalid character, -1 when there was none.
+int32_t DecodeASCII85(TStream& InStream, TStream& OutStream, int64_t* FirstInvalid = nullptr);
 
 }  // namespace Dstruct
 

@@ -63,7 +63,7 @@ void EncodeASCII85Common(TStream& InStream, TStream& OutStream) {
   out.Put('>');
 }
 
-int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream) {
+int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream, int64_t* FaultOffset) {
   Sink out(OutStream);
   std::string buf(kBlock, '\0');
   uint64_t v = 0;
@@ -71,6 +71,11 @@ int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream) {
   bool start = true;  // nothing but white space met yet: "<~" may come
   bool tilde = false;
   bool lt = false;
+  int64_t at = 0;  // the offset of the character being read
+  auto fault = [&](int32_t code) {
+    if (FaultOffset != nullptr) *FaultOffset = code == kA85CommonOk ? -1 : at;
+    return code;
+  };
   auto flush_group = [&](int count) {
     for (int i = count; i < 5; ++i) v = v * 85 + 84;  // pad with "u"
     if (v > 0xFFFFFFFFu) return false;
@@ -82,19 +87,20 @@ int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream) {
   for (;;) {
     const int32_t got = InStream.Read(buf.data(), kBlock);
     if (got <= 0) break;
-    for (int32_t i = 0; i < got; ++i) {
+    for (int32_t i = 0; i < got; ++i, ++at) {
       const uint8_t c = static_cast<uint8_t>(buf[i]);
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 0) continue;
-      if (tilde) {  // "~" ends the text only as "~>"
-        if (c != '>') return kA85CommonBadChar;
-        if (k == 1) return kA85CommonLoneDigit;
-        if (k > 1 && !flush_group(k)) return kA85CommonOverflow;
-        return kA85CommonOk;
-      }
-      if (lt) {
-        if (c != '~') return kA85CommonBadChar;
+      if (lt) {  // a first "<" opens the text only as "<~"; else it is the first digit
         lt = false;
-        continue;
+        if (c == '~') continue;
+        v = '<' - '!';
+        k = 1;
+      }
+      if (c == ' ' || (c >= '\t' && c <= '\r') || c == 0) continue;
+      if (tilde) {  // "~" ends the text only as "~>"
+        if (c != '>') return fault(kA85CommonBadChar);
+        if (k == 1) return fault(kA85CommonLoneDigit);
+        if (k > 1 && !flush_group(k)) return fault(kA85CommonOverflow);
+        return fault(kA85CommonOk);
       }
       if (start && c == '<') {
         start = false;
@@ -105,20 +111,20 @@ int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream) {
       if (c == '~') {
         tilde = true;
       } else if (c == 'z') {
-        if (k != 0) return kA85CommonZInGroup;
+        if (k != 0) return fault(kA85CommonZInGroup);
         for (int j = 0; j < 4; ++j) out.Put('\0');
       } else if (c >= '!' && c <= 'u') {
         v = v * 85 + (c - '!');
-        if (++k == 5 && !flush_group(5)) return kA85CommonOverflow;
+        if (++k == 5 && !flush_group(5)) return fault(kA85CommonOverflow);
       } else {
-        return kA85CommonBadChar;
+        return fault(kA85CommonBadChar);
       }
     }
   }
-  if (tilde || lt) return kA85CommonBadChar;
-  if (k == 1) return kA85CommonLoneDigit;
-  if (k > 1 && !flush_group(k)) return kA85CommonOverflow;
-  return kA85CommonOk;
+  if (tilde) return fault(kA85CommonBadChar);
+  if (k == 1 || lt) return fault(kA85CommonLoneDigit);
+  if (k > 1 && !flush_group(k)) return fault(kA85CommonOverflow);
+  return fault(kA85CommonOk);
 }
 
 }  // namespace Dstruct

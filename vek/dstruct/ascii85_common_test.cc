@@ -66,6 +66,9 @@ TEST(ASCII85Common, MarkersSpacesAndFaults) {
       {"FCfN8@~>", "test", kA85CommonLoneDigit},
       {"FCfN8~x", "test", kA85CommonBadChar},
       {"<x", "", kA85CommonBadChar},
+      {"<^T,>~>", "VC@C", kA85CommonOk},  // a first "<" without "~" is a digit
+      {"<", "", kA85CommonLoneDigit},
+      {"<~<^T,>~>", "VC@C", kA85CommonOk},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.text), std::make_pair(c.bytes, c.result)) << c.text;
 }

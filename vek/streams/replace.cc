@@ -1,7 +1,6 @@
 #include "vek/streams/replace.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -152,19 +151,20 @@ std::string_view Cut(std::string_view s, int64_t from, int64_t count) {
   return s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count));
 }
 
-// The text token n matched in the last match of `g`; empty for n = 0 or beyond the tokens.
-std::string_view TokenText(const Stringl::TGrep& g, std::string_view subject, int n) {
-  int32_t count = g.NumTokens();
+// The text token n matched in the match `m` of a pattern of `count` tokens; empty for n = 0 or
+// beyond the tokens.
+std::string_view TokenText(const Stringl::TGrepWideMatch& m, int32_t count,
+                           std::string_view subject, int n) {
   if (n < 1 || n > count) return {};
-  int64_t from = g.GetRegExpToken(n).MatchPos;
-  int64_t to = n < count ? g.GetRegExpToken(n + 1).MatchPos - 1 : g.MatchEnd();
+  int64_t from = m.Pos[n];
+  int64_t to = n < count ? m.Pos[n + 1] - 1 : m.End;
   return Cut(subject, from, to - from + 1);
 }
 
-bool ConditionHolds(const Stringl::TGrep& g, std::string_view subject, bool ignore_case,
-                    int32_t token, int32_t mode, const std::string& cond_text) {
+bool ConditionHolds(const Stringl::TGrepWideMatch& m, int32_t count, std::string_view subject,
+                    bool ignore_case, int32_t token, int32_t mode, const std::string& cond_text) {
   if (token <= 0) return true;
-  std::string text(TokenText(g, subject, token));
+  std::string text(TokenText(m, count, subject, token));
   if (ignore_case) text = vek::platform::LowerCase(text);
   bool contains = !cond_text.empty() && text.find(cond_text) != std::string::npos;
   switch (mode) {
@@ -203,8 +203,10 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
   // Room for an output as long as the input, taken at once rather than grown write by write.
   OutStream.SetSize(InStream.GetSize());
   OutStream.SetSize(0);
-  const int64_t length = std::min<int64_t>(static_cast<int64_t>(subject.size()),
-                                           std::numeric_limits<int32_t>::max() - 1);
+  // The whole subject is searched, however long: the search takes 64-bit positions.
+  const int64_t length = static_cast<int64_t>(subject.size());
+  const int32_t count = grep.NumTokens();
+  Stringl::TGrepWideMatch m;
   constexpr int64_t kProgressStep = int64_t{1} << 20;
   int64_t reported = 0;
 
@@ -213,17 +215,16 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
   int64_t search = 1;
   std::string text;
   while (search <= length + 1) {
-    grep.SetSearchStartPos(static_cast<int32_t>(search));
-    if (!grep.MatchString(subject)) break;
+    if (!grep.MatchStringWide(subject, search, m)) break;
     found = true;
-    const int64_t first = grep.MatchStart(), last = grep.MatchEnd();
+    const int64_t first = m.Start, last = m.End;
     if (first > copied) WriteBytes(OutStream, subject.data() + copied - 1, first - copied);
-    if (ConditionHolds(grep, subject, IgnoreCase, CondToken, CondMode, cond_text)) {
+    if (ConditionHolds(m, count, subject, IgnoreCase, CondToken, CondMode, cond_text)) {
       text.clear();
       for (const Piece& p : pieces) {
         text += p.literal;
         if (p.token < 0) continue;
-        std::string inserted(TokenText(grep, subject, p.token));
+        std::string inserted(TokenText(m, count, subject, p.token));
         ApplyModifiers(p.modifiers, inserted);
         if (p.has_label && TokenProc) TokenProc(p.label, inserted);
         text += inserted;

@@ -295,8 +295,11 @@ TGrep::TGrep(TComponent* AOwner) : TComponent(AOwner) {}
 TGrep::~TGrep() = default;
 
 int32_t TGrep::CompileRegExp(const std::string& pattern) {
-  std::string p = FIgnoreCase ? vek::platform::LowerCase(pattern) : pattern;
+  // Case is folded once the escapes are bytes, so that an escaped letter is read as the same
+  // letter written out would be.
+  std::string p = pattern;
   ReplaceHexEscapes(p);
+  if (FIgnoreCase) p = vek::platform::LowerCase(p);
   FNumTokens = 0;
   for (TGrepToken& t : FTokens) t = TGrepToken{};
   FErrorCode = Compiler(FTokens, FNumTokens).Run(p);
@@ -381,6 +384,22 @@ bool TGrep::MatchString(std::string_view subject, int32_t& position) {
     FPrepared = true;
   }
   return FMatcher->Search(*this, subject, position);
+}
+
+bool TGrep::MatchStringWide(std::string_view subject, int64_t start, TGrepWideMatch& match) {
+  const int64_t len = static_cast<int64_t>(subject.size());
+  if (FRegExp == ".*") {
+    if (len < start && !subject.empty()) return false;
+    match.Start = match.Pos[1] = 1;
+    match.End = len;
+    return true;
+  }
+  if (!FMatcher) FMatcher = std::make_unique<TGrepMatcher>();
+  if (!FPrepared) {
+    FMatcher->Prepare(*this);
+    FPrepared = true;
+  }
+  return FMatcher->SearchWide(*this, subject, start, match);
 }
 
 const TClassInfo& TGrep::StaticClassInfo() {

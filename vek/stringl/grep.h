@@ -55,6 +55,8 @@ struct TGrepToken {
 };
 
 inline constexpr int32_t kGrepMaxTokens = 64;
+// The longest subject MatchString searches; positions up to one past it fit in 32 bits.
+inline constexpr int64_t kGrepMaxSubject = 2147483646;
 inline constexpr int32_t kGrepMaxChars = 255;
 
 // Compiler error codes 1 .. 9 are those of the pattern rules; the two above them guard the
@@ -66,6 +68,15 @@ inline constexpr int32_t kGrepStringTooLong = 11;
 std::string GrepErrorText(int32_t code);
 
 struct TGrepMatcher;
+
+// A match with 64-bit positions, for subjects beyond the reach of the component's 32-bit ones
+// (see TGrep::MatchStringWide): 1-based, End = Start - 1 for an empty match, Pos[k] where
+// token k began to match (k = 1 .. NumTokens).
+struct TGrepWideMatch {
+  int64_t Start = 0;
+  int64_t End = 0;
+  int64_t Pos[kGrepMaxTokens + 1] = {};
+};
 
 class TGrep : public TComponent {
  public:
@@ -102,8 +113,9 @@ class TGrep : public TComponent {
   // The code of the last compilation (0 when it compiled).
   int32_t ErrorCode() const { return FErrorCode; }
 
-  // Compiles `pattern` into the token table (lower-cased first when IgnoreCase is set) and
-  // returns the error code, also kept in ErrorCode. RegExp is not changed.
+  // Compiles `pattern` into the token table and returns the error code, also kept in
+  // ErrorCode. RegExp is not changed. With IgnoreCase the pattern is lower-cased (A-Z only)
+  // after its hexadecimal escapes are replaced, so "\#41" reads as "a" does.
   int32_t CompileRegExp(const std::string& pattern);
 
   // A copy of token `index`, the index first lowered to NumTokens and then raised to 1.
@@ -118,9 +130,15 @@ class TGrep : public TComponent {
   // short, since the search skips steps it already knows to fail. The stored pattern ".*"
   // matches the whole subject (1 .. length) whenever length >= SearchStartPos or the subject is
   // empty. Raises nothing; the time is polynomial in the subject's length whatever the pattern.
-  // Only the first 2^31 - 2 bytes of a longer subject are searched.
+  // Only the first 2^31 - 2 bytes of a longer subject are searched; MatchStringWide searches
+  // any length.
   bool MatchString(std::string_view subject, int32_t& position);
   bool MatchString(std::string_view subject);
+
+  // The search of MatchString over the whole of `subject`, however long, from the 1-based
+  // `start` (in place of SearchStartPos): true and the match in `match` when there is one.
+  // The component's MatchStart, MatchEnd and token positions stay as they were.
+  bool MatchStringWide(std::string_view subject, int64_t start, TGrepWideMatch& match);
 
   // The dump of the compiled pattern: one line per token and a line with the error text,
   // each ending in CR LF.

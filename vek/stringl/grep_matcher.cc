@@ -469,11 +469,9 @@ bool TGrepMatcher::Match(int k, int64_t p) {
   return false;
 }
 
-bool TGrepMatcher::Search(TGrep& g, std::string_view subject, int32_t& position) {
+bool TGrepMatcher::Run(std::string_view subject, int64_t len, int64_t start) {
   s_ = reinterpret_cast<const uint8_t*>(subject.data());
-  len_ = std::min<int64_t>(static_cast<int64_t>(subject.size()), kGrepMaxSubject);
-  pos_[1] = g.FTokens[1].MatchPos;
-  const int64_t start = g.FSearchStartPos;
+  len_ = len;
   bool found = false;
   if (steps_[1].act == taBol) {
     found = Match(1, start);
@@ -499,14 +497,32 @@ bool TGrepMatcher::Search(TGrep& g, std::string_view subject, int32_t& position)
     }
   }
   ReleaseRows();
+  s_ = nullptr;
+  return found;
+}
+
+bool TGrepMatcher::Search(TGrep& g, std::string_view subject, int32_t& position) {
+  pos_[1] = g.FTokens[1].MatchPos;
+  const bool found =
+      Run(subject, std::min<int64_t>(static_cast<int64_t>(subject.size()), kGrepMaxSubject),
+          g.FSearchStartPos);
   if (found) {
     for (int k = 1; k <= n_; ++k) g.FTokens[k].MatchPos = static_cast<int32_t>(pos_[k]);
     g.FMatchEnd = static_cast<int32_t>(end_);
   }
   g.FTokens[1].MatchPos = static_cast<int32_t>(pos_[1]);
   g.FMatchStart = position = static_cast<int32_t>(pos_[1]);
-  s_ = nullptr;
   return found;
+}
+
+bool TGrepMatcher::SearchWide(const TGrep& g, std::string_view subject, int64_t start,
+                              TGrepWideMatch& m) {
+  pos_[1] = 0;
+  if (!Run(subject, static_cast<int64_t>(subject.size()), start)) return false;
+  for (int k = 1; k <= std::max(g.FNumTokens, 1); ++k) m.Pos[k] = pos_[k];
+  m.Start = pos_[1];
+  m.End = end_;
+  return true;
 }
 
 }  // namespace Stringl

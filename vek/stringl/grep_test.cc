@@ -55,7 +55,8 @@ TEST(GrepCompile, TokensOfPatterns) {
       {"a+", false, "  taMult1: (string) a|no errors|"},
       {"()*b", false, "  taMult0: (anychar) | taNormal: b|no errors|"},
       {"\\#41", false, " taNormal: A|no errors|"},
-      {"\\#41", true, " taNormal: A|no errors|"},  // lower-casing comes before the escape
+      {"\\#41", true, " taNormal: a|no errors|"},  // case is folded after the escape
+      {"[\\#41-\\#43]", true, "    taSet: abc|no errors|"},
       {"a\\#2A", false, "  taMult0: (string) a|no errors|"},
       {"\\\\#41", false, " taNormal: \\#41|no errors|"},  // an escaped backslash
       {"\\#5C#41", false, " taNormal: A|no errors|"},  // an inserted backslash escapes too
@@ -277,7 +278,9 @@ TEST(GrepMatch, Cases) {
       {"h.*o", "hello world hello", 1, false, true, 1, 5},
       {"h.*o", "hello world hello", 2, false, true, 13, 17},
       {"ABC", "xaBc", 1, true, true, 2, 4},
-      {"\\#41", "aA", 1, true, false, 0, 0},  // an upper-case escape never meets the folded subject
+      {"\\#41", "xaA", 1, true, true, 2, 2},  // an escaped letter matches as a written one
+      {"\\#41\\#42", "xAb", 1, true, true, 2, 3},
+      {"[^\\#41]", "aAb", 1, true, true, 3, 3},
       {"[A-Z]+", "x Hey", 1, true, true, 1, 1},
       {".*", "abc", 2, false, true, 1, 3},
       {".*", "", 1, false, true, 1, 0},
@@ -438,6 +441,16 @@ bool SearchAsThePlainSearch(TGrep& g, const std::string& subject, int32_t start)
   EXPECT_EQ(g.MatchEnd(), want.match_end);
   for (int k = 1; found && k <= static_cast<int>(want.match_pos.size()); ++k)
     EXPECT_EQ(g.GetRegExpToken(k).MatchPos, want.match_pos[static_cast<size_t>(k - 1)]) << k;
+  // The search with 64-bit positions finds the same match and leaves the component as it is.
+  TGrepWideMatch wide;
+  EXPECT_EQ(g.MatchStringWide(subject, start, wide), found);
+  EXPECT_EQ(g.MatchStart(), want.match_start);
+  if (found) {
+    EXPECT_EQ(wide.Start, want.match_start);
+    EXPECT_EQ(wide.End, want.match_end);
+    for (int k = 1; k <= static_cast<int>(want.match_pos.size()); ++k)
+      EXPECT_EQ(wide.Pos[k], want.match_pos[static_cast<size_t>(k - 1)]) << k;
+  }
   return found;
 }
 

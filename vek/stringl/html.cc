@@ -88,6 +88,52 @@ std::string ResolveHTMLEntities(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether `ref`, an '&' and the bytes after it with no ';' among them, can no longer be
+// recognised whatever follows: a name already longer than every known one, or a number
+// whose end is in sight and whose lowest 8 bits are 0.
+bool NeverRecognised(std::string_view ref) {
+  if (ref.size() < 2) return false;
+  if (ref[1] != '#') return ref.size() >= static_cast<size_t>(Vekbase::THTMLLat1Entities::Capacity);
+  if (ref.size() < 3) return false;
+  // The number is read as if the ';' came next (a reader takes a blank at the very end of its
+  // text for no blank); it has ended when the reader stops before that ';'. Only the bytes up
+  // to the first that the reader cannot take matter.
+  const bool hex = ref[2] == 'x';
+  const size_t stop =
+      ref.find_first_not_of(hex ? " 0123456789ABCDEFabcdef" : " +-0123456789", hex ? 3 : 2);
+  const std::string closed =
+      std::string(ref.substr(0, stop == std::string_view::npos ? stop : stop + 1)) + ';';
+  int32_t pos = hex ? 4 : 3;
+  const int32_t value = hex ? internal::ReadHex(closed, pos) : internal::ReadDecimal(closed, pos);
+  const bool ended = pos < static_cast<int32_t>(closed.size());
+  return ended && static_cast<uint8_t>(value) == 0;
+}
+
+}  // namespace
+
+size_t ResolvedLength(std::string_view text) {
+  size_t i = 0;
+  size_t semicolon = 0;  // as in ResolveHTMLEntities
+  bool searched = false;
+  for (;;) {
+    const size_t a = text.find('&', i);
+    if (a == std::string_view::npos) return text.size();
+    if (!searched || (semicolon != std::string_view::npos && semicolon < a)) {
+      semicolon = text.find(';', a);
+      searched = true;
+    }
+    if (semicolon != std::string_view::npos) {
+      i = HTMLEntityToAnsi(text.substr(a, semicolon - a + 1)) != '\0' ? semicolon + 1 : a + 1;
+    } else if (NeverRecognised(text.substr(a))) {
+      i = a + 1;
+    } else {
+      return a;
+    }
+  }
+}
+
 std::string AnsiToHTMLEntity(char c) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   unsigned v = static_cast<unsigned char>(c);

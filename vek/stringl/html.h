@@ -2,6 +2,7 @@
 #ifndef VEK_STRINGL_HTML_H_
 #define VEK_STRINGL_HTML_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ std::string MakeStringHTMLCompatible(std::string_view text);
 // without a later ';' or an unrecognised reference stays. Replaced characters are not looked
 // at again: "&amp;lt;" gives "&lt;".
 std::string ResolveHTMLEntities(std::string_view text);
+
+// For resolving a text that comes in pieces: the length of the longest beginning of `text`
+// that resolves alike whatever follows it, so that ResolveHTMLEntities of that beginning,
+// followed by ResolveHTMLEntities of the rest with the text still to come, gives what one call
+// on the whole would. What is left over starts at an '&' whose reference is still open: a
+// name shorter than the longest one, a number still being read, or a number that a later ';'
+// would turn into its character.
+size_t ResolvedLength(std::string_view text);
 
 // The character one entity reference stands for, or '\0' when it is not recognised:
 // "&#65;" and "&#x41;" (lower-case x; either case of hexadecimal digits) give 'A' - the number

@@ -86,5 +86,34 @@ TEST(Html, ResolveAgreesWithThePlainAlgorithm) {
   }
 }
 
+// Resolving a text piece by piece - the resolved beginning of what has come so far, the rest
+// kept for the next piece - gives what resolving it whole gives, wherever the cuts fall.
+TEST(Html, ResolvedLengthLetsATextBeResolvedInPieces) {
+  static const char* const kBits[] = {"&", "#", "x", "6", "5", "0", " ", ";", "amp", "lt",
+                                      "-", "+", "a", "uml", "A", "curren", "eacute"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int n = static_cast<int>(rng() % 30); n > 0; --n) text += kBits[rng() % std::size(kBits)];
+    const size_t piece = rng() % 6 + 1;
+    std::string out, carry;
+    for (size_t at = 0; at < text.size(); at += piece) {
+      carry += text.substr(at, piece);
+      const size_t n = ResolvedLength(carry);
+      ASSERT_LE(n, carry.size());
+      out += ResolveHTMLEntities(std::string_view(carry).substr(0, n));
+      carry.erase(0, n);
+    }
+    out += ResolveHTMLEntities(carry);
+    ASSERT_EQ(out, ResolveHTMLEntities(text)) << text << " in pieces of " << piece;
+  }
+  // What is held back is no more than a reference still open.
+  EXPECT_EQ(ResolvedLength("abc &am"), 4u);
+  EXPECT_EQ(ResolvedLength("abc &ampxyzw"), 12u);  // longer than any name: never one
+  EXPECT_EQ(ResolvedLength("&#0 x"), 5u);          // a number that ended at 0
+  EXPECT_EQ(ResolvedLength("&#65 xx"), 0u);        // a later ';' makes it 'A'
+  EXPECT_EQ(ResolvedLength("&# 6"), 0u);           // the digits may go on
+}
+
 }  // namespace
 }  // namespace Stringl

@@ -4,6 +4,7 @@
 #ifndef VEK_STRINGL_UUSTREAM_H_
 #define VEK_STRINGL_UUSTREAM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,30 +36,47 @@ class TUUStreamEncoder {
 };
 
 // Decodes UU text given in pieces split anywhere. Lines end at LF (a CR before it is
-// dropped); empty lines are skipped. A "begin MODE NAME" line met before any data starts a
-// frame (the line itself is no data), and in a frame the line "end" ends the text: what
-// follows is ignored. A line whose length character asks for more characters than the line
+// dropped); empty lines are skipped. A "begin MODE NAME" line starts a frame (the line itself
+// is no data) and everything before it is skipped, as the headers of a mail are; in a frame the
+// line "end" ends the text: what follows is ignored, and a frame the text ends inside is an
+// error (Finish gives false, Unended tells). Until a "begin" line comes the decoder cannot know
+// whether one will: it holds the bytes of the lines before it (up to kUUHoldBytes, after which
+// it takes the text for plain UU lines and lets them through) and reports a line that is not
+// UU only at the end. A line whose length character asks for more characters than the line
 // holds (UULineLength) is not UU: decoding stops there and ErrorLine tells which line it was.
+// Only the characters a line's length asks for are kept, so a line of any length costs no
+// more memory than a UU line.
+inline constexpr size_t kUUHoldBytes = size_t{1} << 16;
+
 class TUUStreamDecoder {
  public:
   // Appends the bytes of the complete lines in `text` to `out`; false once a line was not UU.
   bool Feed(std::string_view text, std::string& out);
-  // Decodes a last line without LF; false when a line was not UU.
+  // Decodes a last line without LF and ends the text: false when a line was not UU or a frame
+  // was not ended.
   bool Finish(std::string& out);
   // The 1-based number of the line that was not UU, 0 while every line was.
   int64_t ErrorLine() const { return error_line_; }
   // Whether a "begin" line was met, and whether its "end" line was.
   bool Framed() const { return framed_; }
   bool Ended() const { return ended_; }
+  // After Finish: every line was UU, but the text ended inside a frame, before its "end" line.
+  bool Unended() const { return finished_ && error_line_ == 0 && framed_ && !ended_; }
 
  private:
   bool Line(std::string_view line, std::string& out);
-  std::string partial_;  // a line the last piece ended inside
+  // Takes the part of a line that matters (the most a length character can ask for).
+  void KeepPartial(std::string_view piece);
+  std::string partial_;  // a line the last piece ended inside, cut to what matters
+  bool overlong_ = false;  // the partial line is longer than what was kept of it
+  std::string held_;     // bytes of lines before any "begin" line, while one may come
   int64_t line_ = 0;
   int64_t error_line_ = 0;
+  int64_t held_error_ = 0;  // the first line that was not UU while a "begin" line may come
   bool framed_ = false;
   bool ended_ = false;
-  bool data_seen_ = false;
+  bool plain_ = false;  // taken for plain UU lines: no "begin" line is looked for any more
+  bool finished_ = false;
 };
 
 }  // namespace Stringl

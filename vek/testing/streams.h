@@ -19,6 +19,18 @@ class PlainStream : public platform::TStringStream {
   }
 };
 
+// A windowless string stream whose reads give at most `most` bytes each, as a pipe may.
+class ShortReadStream : public PlainStream {
+ public:
+  ShortReadStream(const std::string& data, int32_t most) : PlainStream(data), most_(most) {}
+  int32_t Read(void* Buffer, int32_t Count) override {
+    return PlainStream::Read(Buffer, Count < most_ ? Count : most_);
+  }
+
+ private:
+  int32_t most_;
+};
+
 // What is left to read in `s`, read one byte at a time.
 inline std::string Rest(platform::TStream& s) {
   std::string out;

@@ -17,7 +17,6 @@
 #define VEK_STRINGL_INTERNAL_GREP_MATCHER_H_
 
 #include <cstdint>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +24,6 @@
 
 namespace Stringl {
 
-// The longest subject searched; positions up to one past it fit in 32 bits.
-inline constexpr int64_t kGrepMaxSubject = std::numeric_limits<int32_t>::max() - 1;
 
 // A set of byte values as a 256-bit map.
 struct TByteSet {
@@ -77,6 +74,8 @@ struct TGrepMatcher {
   void Prepare(const TGrep& g);
   // The search of MatchString (the ".*" case excepted), writing the results into `g`.
   bool Search(TGrep& g, std::string_view subject, int32_t& position);
+  // The same over the whole subject from `start`, the results in `m` (the ".*" case excepted).
+  bool SearchWide(const TGrep& g, std::string_view subject, int64_t start, TGrepWideMatch& m);
 
  private:
   struct Row {
@@ -85,6 +84,9 @@ struct TGrepMatcher {
     int64_t lo = 0, hi = -1;  // the positions written during this search
   };
 
+  // The search from `start` over the first `len` bytes of `subject`: the match in pos_ and
+  // end_; pos_[1] enters as token 1's last position.
+  bool Run(std::string_view subject, int64_t len, int64_t start);
   bool Match(int k, int64_t p);
   bool Loop(int k, int64_t q);
   bool LoopRun(int k, int64_t q);
