@@ -52,7 +52,6 @@ void WriteOutput(const std::string& path, std::string_view bytes) {
   std::string temp;
   const p::THandle h = p::CreateFileBeside(name, temp);
   if (h == p::kInvalidHandle) Lost(path, p::LastOSError());
-  p::RemoveOnSignal(temp);
   int err = 0;
   bool ok = true;
   try {

@@ -19,7 +19,9 @@ bool FileIsSpecial(const std::string& FileName);
 // had (FileName followed by a dot, six random letters and ".tmp"), and gives that name in
 // `TempName`. When `FileName` exists, its permission bits pass to the new file (on POSIX also
 // its owner and group, as far as the process may give them); else the new file gets the bits
-// any new file gets. kInvalidHandle on failure; LastOSError() tells why.
+// any new file gets. From the moment it exists the new file is removed should a signal end
+// the process, as RemoveOnSignal arranges; RemoveOnSignal({}) ends that once the file has
+// taken the old one's place. kInvalidHandle on failure; LastOSError() tells why.
 THandle CreateFileBeside(const std::string& FileName, std::string& TempName);
 
 // Renames `OldName` to `NewName` in one step, replacing an existing file of that name: the

@@ -66,12 +66,21 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string suffix = filereplace_host::NewSuffix();
     const std::string native = n + suffix;
+    // No signal between the file's making and its removal being arranged.
+    sigset_t block, before;
+    sigemptyset(&block);
+    for (int sig : kSignals) sigaddset(&block, sig);
+    pthread_sigmask(SIG_BLOCK, &block, &before);
     int fd;
     do {
       fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
+    const int err = errno;
+    if (fd >= 0) RemoveOnSignal(FileName + suffix);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
+      if (err == EEXIST) continue;
+      errno = err;
       return kInvalidHandle;
     }
     if (exists) {
@@ -83,6 +92,7 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
         const int err = errno;
         ::close(fd);
         ::unlink(native.c_str());
+        RemoveOnSignal({});
         errno = err;
         return kInvalidHandle;
       }

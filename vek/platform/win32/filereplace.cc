@@ -61,6 +61,7 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
       return kInvalidHandle;
     }
     TempName = FileName + suffix;
+    RemoveOnSignal(TempName);
     return reinterpret_cast<THandle>(h);
   }
   SetLastError(ERROR_FILE_EXISTS);
