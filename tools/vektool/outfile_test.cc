@@ -52,7 +52,11 @@ TEST(VektoolOutFile, ReplacedWholeKeepingItsModeOrNotAtAll) {
     std::string out;
     std::string reason;
   };
+#ifdef _WIN32
+  std::vector<Case> cases = {{dir.File("no/such/folder.txt"), "Path not found"}};
+#else
   std::vector<Case> cases = {{dir.File("no/such/folder.txt"), "No such file or directory"}};
+#endif
 #ifndef _WIN32
   cases.push_back({"/dev/full", "No space left on device"});  // a device: written in place
   fs::create_directory(dir.File("folder"));
@@ -61,7 +65,8 @@ TEST(VektoolOutFile, ReplacedWholeKeepingItsModeOrNotAtAll) {
   for (const Case& c : cases) {
     auto bad = RunVektool({"replace", "one", "1", in, c.out});
     EXPECT_EQ(bad.exit_code, 2) << c.out;
-    EXPECT_EQ(bad.err, "vektool replace: cannot write " + c.out + ": " + c.reason + "\n");
+    const std::string said = "vektool replace: cannot write " + c.out + ": " + c.reason;
+    EXPECT_EQ(bad.err.substr(0, bad.err.find_first_of("\r\n")), said);
   }
   EXPECT_EQ(TempDir::Read(out), "1 two 1");
 #ifdef _WIN32
