@@ -14,9 +14,9 @@ namespace {
 
 namespace p = vek::platform;
 
-// The reader thread hands over this many bytes at a time (whole blocks, at least one): few
-// enough hand-overs that their wake-ups cost nothing worth counting.
-constexpr size_t kChunk = size_t{1} << 19;
+// The reader thread hands over at least this many bytes at a time (whole blocks, at least
+// one), so that small blocks do not cost a hand-over each.
+constexpr size_t kChunk = size_t{1} << 16;
 
 std::string Reason(int err) { return err != 0 ? p::OSErrorText(err) : "read error"; }
 
@@ -88,7 +88,8 @@ void Input::ReadBlock() {
     regular_ = false;  // asked once
     if (ReadAheadPays()) {
       try {
-        ahead_ = std::make_unique<ReadAhead>(file_, std::max(block_size_, kChunk / block_size_ * block_size_));
+        const size_t chunk = std::max(block_size_, kChunk / block_size_ * block_size_);
+        ahead_ = std::make_unique<ReadAhead>(file_, chunk);
       } catch (const std::system_error&) {  // no thread to be had: read on this one
       }
     }

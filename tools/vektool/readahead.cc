@@ -28,6 +28,15 @@ ReadAhead::Block ReadAhead::Take() {
   if (last_) return {nullptr, last_n_, last_err_};
   const size_t want = ++taken_;
   free_cv_.notify_one();  // the chunk taken before is free (a notice no one waits for is cheap)
+  if (filled_.load(std::memory_order_acquire) < want) {
+    // The reader runs on another processor (there is no reader otherwise) and a chunk takes
+    // it some microseconds: waiting that long awake costs less wall time than being put to
+    // sleep and woken for every chunk. A reader that takes longer is waited for asleep.
+    lock.unlock();
+    for (int i = 0; i < kSpins && filled_.load(std::memory_order_acquire) < want; ++i)
+      std::this_thread::yield();
+    lock.lock();
+  }
   filled_cv_.wait(lock, [this, want] { return filled_ >= want; });
   const Slot& s = slots_[(want - 1) % kSlots];
   if (s.n <= 0) {

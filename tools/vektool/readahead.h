@@ -2,6 +2,7 @@
 #ifndef VEKTOOL_READAHEAD_H_
 #define VEKTOOL_READAHEAD_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -18,9 +19,8 @@ namespace vektool {
 bool ReadAheadPays();
 
 // Reads a file ahead of its consumer into a ring of kSlots chunks: the reader thread fills
-// the free ones in order while the consumer holds the one it works on, and each side sleeps
-// on a condition while it waits for the other (a chunk holds many of the job's blocks, so the
-// wake-ups are few). Each chunk carries what its one read returned (bytes, 0 at the end, or
+// the free ones in order while the consumer holds the one it works on. The consumer waits for
+// a chunk awake for a moment, then asleep; the reader waits for a free slot asleep. Each chunk carries what its one read returned (bytes, 0 at the end, or
 // the read's error), and the reader stops after an end or an error, so nothing is read past
 // the place the consumer is told about.
 class ReadAhead {
@@ -45,6 +45,7 @@ class ReadAhead {
 
  private:
   static constexpr size_t kSlots = 3;
+  static constexpr int kSpins = 200;
   struct Slot {
     std::unique_ptr<char[]> buf;
     long n = 0;
@@ -59,7 +60,8 @@ class ReadAhead {
   std::mutex mu_;
   std::condition_variable filled_cv_;  // the consumer waits here for a chunk
   std::condition_variable free_cv_;    // the reader waits here for a free slot
-  size_t filled_ = 0;                  // chunks read so far
+  // Both change under mu_ only; filled_ is also watched without it.
+  std::atomic<size_t> filled_{0};      // chunks read so far
   size_t taken_ = 0;                   // chunks handed to the consumer
   bool stop_ = false;
   bool last_ = false;  // the end or an error has been handed over
