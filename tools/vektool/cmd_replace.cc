@@ -51,7 +51,7 @@ VEKTOOL_COMMAND(replace) {
   cmd->add_option("PATTERN", *pattern, "the regular expression")->required();
   cmd->add_option("TEMPLATE", *tmpl, "the replacement template")->required();
   cmd->add_option("IN", *in, "input file (standard input when absent or -)");
-  cmd->add_option("OUT", *out, "output file (standard output when absent or -)");
+  cmd->add_option("OUT", *out, "output file (standard output when absent or -), replaced whole, keeping its mode; a link is written through, a pipe or device in place");
   cmd->callback([=] {
     int32_t cond_token = 0, cond_mode = 0;
     std::string cond_text;

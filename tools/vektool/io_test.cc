@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -65,6 +67,40 @@ TEST(VektoolInput, SeveralFilesAndAnEarlyStop) {
     auto quiet = RunVektool({"grep", "-q", pattern, a, b});
     EXPECT_EQ(quiet.exit_code, 0) << pattern;
     EXPECT_EQ(quiet.out + quiet.err, "") << pattern;
+  }
+}
+
+// The same bytes whatever the block: pieces of a few bytes, of a page, of an odd size and of
+// more than the reader hands over at a time, cut across its hand-overs; and, where the host
+// can pin a program to one processor, read without a second thread.
+TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
+  vek::testing::TempDir dir;
+  const std::string text = ManyBlocks();
+  const std::string file = dir.Write("many.txt", text);
+  const std::vector<std::vector<std::string>> jobs = {
+      {"crc32"}, {"lines"}, {"a85", "encode"}, {"grep", "-n", "needle"}, {"rle", "encode"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& job : jobs) expected.push_back(RunVektool(job, text).out);
+#ifdef _WIN32
+  const bool can_pin = false;
+#else
+  const bool can_pin = std::filesystem::exists("/usr/bin/taskset");
+#endif
+  for (const char* size : {"7", "4096", "65549", "1048576"}) {
+    vek::testing::ScopedEnv block("VEKTOOL_BLOCK_SIZE", std::string(size));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      auto args = jobs[i];
+      args.push_back(file);
+      auto read = RunVektool(args);
+      EXPECT_EQ(read.exit_code, 0) << jobs[i][0] << " at " << size << ": " << read.err;
+      EXPECT_TRUE(read.out == expected[i]) << jobs[i][0] << " at " << size;
+      if (!can_pin) continue;
+      args.insert(args.begin(), {"-c", "0", VEKTOOL_PATH});
+      auto pinned = vek::testing::RunProgram("/usr/bin/taskset", args);
+      EXPECT_TRUE(pinned.out == expected[i]) << jobs[i][0] << " on one processor at " << size
+                                             << ": " << pinned.err;
+    }
   }
 }
 

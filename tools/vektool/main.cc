@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,27 @@ const CLI::App* g_app = nullptr;  // the job being run
 
 void Err(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
+// Writes what `write` writes, then the rest of standard output, and closes it: `code`, or 2
+// after "WHO: cannot write standard output: REASON" when any of that fails.
+int Finish(const std::string& who, int code, const std::function<void()>& write = {}) {
+  try {
+    if (write) write();
+    FinishOutput();
+  } catch (const Failure& f) {
+    Err(who + ": " + f.what());
+    return f.code();
+  }
+  return code;
+}
+
+// Before the message of a job that failed: its output so far, as far as it can be written.
+void FinishAfterFailure() {
+  try {
+    FinishOutput();
+  } catch (const Failure&) {
+  }
+}
+
 // The job's name and the sub-job that ran, for messages ("a85 decode").
 std::string JobPath(const CLI::App& app) {
   std::string path = app.get_name().substr(8);  // after "vektool "
@@ -35,7 +57,7 @@ std::string JobPath(const CLI::App& app) {
 }  // namespace
 
 void ReportError(const std::string& message) {
-  std::fflush(stdout);
+  WriteOut({});  // what is held for standard output goes out before the message
   Err("vektool " + (g_app ? JobPath(*g_app) : std::string("?")) + ": " + message);
 }
 
@@ -52,16 +74,16 @@ int main(int argc, char** argv) {
     return vektool::kUsage;
   }
   if (args[0] == "--help" || args[0] == "-h") {
-    vektool::WriteOut(vektool::TopHelp());
-    return vektool::kOk;
+    return vektool::Finish("vektool", vektool::kOk, [] { vektool::WriteOut(vektool::TopHelp()); });
   }
   if (args[0] == "--manpage") {  // for the build, which installs the page
-    vektool::WriteOut(vektool::ManPage(VEKTOOL_VERSION));
-    return vektool::kOk;
+    return vektool::Finish("vektool", vektool::kOk,
+                           [] { vektool::WriteOut(vektool::ManPage(VEKTOOL_VERSION)); });
   }
   if (args[0] == "--version") {
-    vektool::WriteOut(std::string("vektool ") + VEKTOOL_VERSION + "\n");
-    return vektool::kOk;
+    return vektool::Finish("vektool", vektool::kOk, [] {
+      vektool::WriteOut(std::string("vektool ") + VEKTOOL_VERSION + "\n");
+    });
   }
   const vektool::Job* job = vektool::FindJob(args[0]);
   if (job == nullptr) {
@@ -88,8 +110,8 @@ int main(int argc, char** argv) {
       above += (above.empty() ? "" : " ") + shown->get_name();
       shown = shown->get_subcommands().front();
     }
-    vektool::WriteOut(shown->help(above));
-    return vektool::kOk;
+    return vektool::Finish("vektool " + vektool::JobPath(*app), vektool::kOk,
+                           [&] { vektool::WriteOut(shown->help(above)); });
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
     if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {  // named as the user gave them, without the "--"
@@ -107,14 +129,13 @@ int main(int argc, char** argv) {
         vektool::JobPath(*app) + " --help explains it)");
     return vektool::kUsage;
   } catch (const vektool::Failure& f) {
-    std::fflush(stdout);
+    vektool::FinishAfterFailure();
     Err("vektool " + vektool::JobPath(*app) + ": " + f.what());
     return f.code();
   } catch (const std::exception& e) {
-    std::fflush(stdout);
+    vektool::FinishAfterFailure();
     Err("vektool " + vektool::JobPath(*app) + ": " + e.what());
     return vektool::kUsage;
   }
-  std::fflush(stdout);
-  return vektool::GetExitCode();
+  return vektool::Finish("vektool " + vektool::JobPath(*app), vektool::GetExitCode());
 }

@@ -46,8 +46,9 @@ inline constexpr bool kHasShareModes = false;
 // directory is refused. kInvalidHandle on failure, with the system's error code (errno or
 // GetLastError) in *Error when given.
 THandle FileOpen(const std::string& FileName, uint16_t Mode, int* Error = nullptr);
-// Closes a handle (kInvalidHandle is ignored).
-void FileClose(THandle Handle);
+// Closes a handle (kInvalidHandle is ignored). False when the system reports an error on
+// closing (a write it had held back failed); the handle is closed all the same.
+bool FileClose(THandle Handle);
 
 // Opens an existing file with an access mode and, on Windows, a share mode (fmOpenRead,
 // fmShareDenyWrite …). On POSIX it takes no lock and never blocks on a pipe or device, and a
@@ -87,7 +88,8 @@ bool FileCommitCopy(TCopyTarget& Target);
 // Closes the target and removes the temporary file; the destination is as it was. Keeps the
 // caller's LastOSError.
 void FileDiscardCopy(TCopyTarget& Target);
-// Bytes read (0 at the end) or -1 on an error; a read is retried after an interruption.
+// Bytes read (0 at the end, also at a pipe whose writer has gone) or -1 on an error; a read is
+// retried after an interruption.
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count);
 // Writes all `Count` bytes unless an error stops it; returns the number written, fewer than
 // `Count` after an error (a full disk among them).

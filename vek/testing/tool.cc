@@ -8,7 +8,14 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 namespace vek::testing {
@@ -113,11 +120,14 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& input) {
+namespace {
+
+// Runs the program with its standard output to `out_path`, or collected when it is empty.
+ToolResult RunWithOutput(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input, const std::string& out_path) {
   TempDir dir;
   std::string in = dir.Write("stdin", input);
-  std::string out = dir.File("stdout");
+  std::string out = out_path.empty() ? dir.File("stdout") : out_path;
   std::string err = dir.File("stderr");
   ToolResult r;
 #ifdef _WIN32
@@ -130,17 +140,12 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
   int status = std::system(cmd.c_str());
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 #endif
-  r.out = TempDir::Read(out);
+  if (out_path.empty()) r.out = TempDir::Read(out);
   r.err = TempDir::Read(err);
   return r;
 }
 
-ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input) {
-  return RunVektoolInLocale("C", args, input);
-}
-
-ToolResult RunVektoolInLocale(const std::string& locale, const std::vector<std::string>& args,
-                              const std::string& input) {
+std::string VektoolPath() {
   std::string path = VEKTOOL_PATH;
   if (path.empty()) throw std::runtime_error("vektool was not built");
 #ifdef _WIN32
@@ -150,13 +155,87 @@ ToolResult RunVektoolInLocale(const std::string& locale, const std::vector<std::
     for (char& c : path)
       if (c == '/') c = '\\';
   }
+#endif
+  return path;
+}
+
+// The tool in `locale` (the tests' C locale unless one asks for another, so that the text
+// jobs pass bytes whatever the machine's LANG), its output to `out_path` or collected.
+ToolResult RunInLocale(const std::string& locale, const std::vector<std::string>& args,
+                       const std::string& input, const std::string& out_path) {
+#ifdef _WIN32
   (void)locale;
-  return RunProgram(path, args, input);
+  return RunWithOutput(VektoolPath(), args, input, out_path);
 #else
-  std::vector<std::string> env_args = {"LC_ALL=" + locale, path};
+  std::vector<std::string> env_args = {"LC_ALL=" + locale, VektoolPath()};
   env_args.insert(env_args.end(), args.begin(), args.end());
-  return RunProgram("/usr/bin/env", env_args, input);
+  return RunWithOutput("/usr/bin/env", env_args, input, out_path);
 #endif
 }
+
+}  // namespace
+
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input) {
+  return RunWithOutput(program, args, input, {});
+}
+
+ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input) {
+  return RunInLocale("C", args, input, {});
+}
+
+ToolResult RunVektoolInLocale(const std::string& locale, const std::vector<std::string>& args,
+                              const std::string& input) {
+  return RunInLocale(locale, args, input, {});
+}
+
+ToolResult RunVektoolTo(const std::vector<std::string>& args, const std::string& out_path,
+                        const std::string& input) {
+  return RunInLocale("C", args, input, out_path);
+}
+
+#ifndef _WIN32
+
+int RunVektoolSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                        int signal) {
+  const std::string path = VektoolPath();
+  std::vector<std::string> argv_text = {path};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // The child: nothing in, nothing out, the signals' own actions.
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  bool sent = false;
+  for (;;) {
+    if (waitpid(pid, &status, WNOHANG) == pid) break;  // ended before it was ready
+    if (ready()) {
+      kill(pid, SIGSTOP);
+      if (ready()) {
+        kill(pid, signal);
+        sent = true;
+      }
+      kill(pid, SIGCONT);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  if (!sent) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
+#endif
 
 }  // namespace vek::testing

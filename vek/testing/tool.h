@@ -2,6 +2,7 @@
 #ifndef VEK_TESTING_TOOL_H_
 #define VEK_TESTING_TOOL_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,24 @@ ToolResult RunVektoolInLocale(const std::string& locale, const std::vector<std::
 // Runs any program by path the same way.
 ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& input = {});
+
+// Runs vektool as RunVektool does, with its standard output going to the file `out_path`
+// ("/dev/full", a pipe …) instead of being collected; `out` stays empty.
+ToolResult RunVektoolTo(const std::vector<std::string>& args, const std::string& out_path,
+                        const std::string& input = {});
+
+#ifndef _WIN32
+// Starts vektool with `args` (standard input empty, output and errors thrown away), watches
+// `ready` until it holds, and sends `signal` while it still holds: the program is stopped,
+// `ready` asked again, and only then signalled and let go on. Returns the program's status as
+// RunProgram gives it (128 + the signal when the signal ended it), or -1 when the program
+// ended, or `ready` ceased to hold, before the signal could be sent (it ran to its end).
+int RunVektoolSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                        int signal);
+
+// Makes a named pipe; false on failure.
+bool MakeFifo(const std::string& path);
+#endif
 
 }  // namespace vek::testing
 

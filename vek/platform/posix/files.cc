@@ -79,8 +79,11 @@ THandle FileOpen(const std::string& FileName, uint16_t Mode, int* Error) {
   return h;
 }
 
-void FileClose(THandle Handle) {
-  if (Handle != kInvalidHandle) ::close(Fd(Handle));
+bool FileClose(THandle Handle) {
+  if (Handle == kInvalidHandle) return true;
+  // After EINTR the descriptor is closed on Linux and its state is unknown elsewhere: either
+  // way nothing more can be done with it, and no write is known to have failed.
+  return ::close(Fd(Handle)) == 0 || errno == EINTR;
 }
 
 THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {

@@ -51,8 +51,8 @@ THandle FileOpen(const std::string& FileName, uint16_t Mode, int* Error) {
   return h;
 }
 
-void FileClose(THandle Handle) {
-  if (Handle != kInvalidHandle) CloseHandle(H(Handle));
+bool FileClose(THandle Handle) {
+  return Handle == kInvalidHandle || CloseHandle(H(Handle)) != 0;
 }
 
 THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {
@@ -150,7 +150,8 @@ bool FileTruncate(THandle Handle, int64_t Size) {
 int32_t FileRead(THandle Handle, void* Buffer, int32_t Count) {
   DWORD n = 0;
   if (Count <= 0) return 0;
-  if (!ReadFile(H(Handle), Buffer, static_cast<DWORD>(Count), &n, nullptr)) return -1;
+  if (!ReadFile(H(Handle), Buffer, static_cast<DWORD>(Count), &n, nullptr))
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;  // a pipe's writer has gone: its end
   return static_cast<int32_t>(n);
 }
 

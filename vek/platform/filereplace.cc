@@ -1,0 +1,30 @@
+// The part of filereplace.h that every host shares.
+#include "vek/platform/filereplace.h"
+
+#include <cstring>
+
+#include "vek/platform/cryptrandom.h"
+#include "vek/platform/filereplace_host.h"
+#include "vek/platform/paths.h"
+
+namespace vek::platform {
+
+std::string filereplace_host::NewSuffix() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix = ".";
+  for (int i = 0; i < 6; ++i) suffix += kLetters[CryptRandomBelow(sizeof kLetters - 1)];
+  return suffix + ".tmp";
+}
+
+void RemoveOnSignal(const std::string& FileName) {
+  namespace h = filereplace_host;
+  h::Armed.store(false);
+  if (FileName.empty()) return;
+  const std::string n = NativePath(FileName);
+  if (n.empty() || n.size() >= sizeof h::Doomed) return;
+  h::InstallHandlers();
+  std::memcpy(h::Doomed, n.c_str(), n.size() + 1);
+  h::Armed.store(true);
+}
+
+}  // namespace vek::platform

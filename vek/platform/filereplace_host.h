@@ -1,0 +1,23 @@
+// What the hosts' halves of filereplace.h share: the name a signal handler removes.
+#ifndef VEK_PLATFORM_FILEREPLACE_HOST_H_
+#define VEK_PLATFORM_FILEREPLACE_HOST_H_
+
+#include <atomic>
+#include <string>
+
+namespace vek::platform::filereplace_host {
+
+// The host's spelling of the file to remove, in memory a signal handler may read; written
+// only while `Armed` is false.
+inline char Doomed[4096];
+inline std::atomic<bool> Armed{false};
+
+// A dot, six random letters or digits and ".tmp": what a new file's name adds to the old one's.
+std::string NewSuffix();
+
+// Installs the host's handlers once, leaving ignored signals ignored.
+void InstallHandlers();
+
+}  // namespace vek::platform::filereplace_host
+
+#endif  // VEK_PLATFORM_FILEREPLACE_HOST_H_

@@ -1,0 +1,76 @@
+// Writing a file whole on Windows: CREATE_NEW for the new name, MoveFileEx for the swap, and
+// the C run-time's signal handlers to delete the new file before the signal takes its course.
+#include "vek/platform/filereplace.h"
+
+#include <windows.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "vek/platform/filereplace_host.h"
+#include "vek/platform/paths.h"
+
+namespace vek::platform {
+
+namespace {
+
+const int kSignals[] = {SIGINT, SIGBREAK, SIGTERM};
+
+void OnSignal(int sig) {
+  if (filereplace_host::Armed.load()) DeleteFileA(filereplace_host::Doomed);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+}  // namespace
+
+void filereplace_host::InstallHandlers() {
+  static const bool done = [] {
+    for (int sig : kSignals) {
+      auto old = std::signal(sig, OnSignal);
+      if (old == SIG_IGN) std::signal(sig, SIG_IGN);
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+bool FileIsSpecial(const std::string& FileName) {
+  const std::string n = NativePath(FileName);
+  HANDLE h = CreateFileA(n.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
+}
+
+THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
+  const std::string n = NativePath(FileName);
+  const DWORD attrs = GetFileAttributesA(n.c_str());
+  const DWORD keep = attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)
+                         ? FILE_ATTRIBUTE_NORMAL
+                         : attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string suffix = filereplace_host::NewSuffix();
+    HANDLE h = CreateFileA((n + suffix).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           CREATE_NEW, keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return kInvalidHandle;
+    }
+    TempName = FileName + suffix;
+    RemoveOnSignal(TempName);
+    return reinterpret_cast<THandle>(h);
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return kInvalidHandle;
+}
+
+bool RenameReplacing(const std::string& OldName, const std::string& NewName) {
+  return MoveFileExA(NativePath(OldName).c_str(), NativePath(NewName).c_str(),
+                     MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+}  // namespace vek::platform
