@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/ascii85.h"
 #include "vek/dstruct/ascii85_common.h"
@@ -28,9 +30,8 @@ std::string CommonFault(int32_t code) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(a85) {
-  auto* cmd = vektool::Describe(app, "a85", std::string("ASCII85 text: encode bytes, or decode "
-                                                        "text back") + kRule);
+void vektool::SetupA85(CLI::App& app) {
+  auto* cmd = vektool::Describe(app, kRule);
   cmd->require_subcommand(1);
   auto* enc = cmd->add_subcommand(
       "encode", std::string("Encode FILE or standard input, ending with ~>") + kRule);
@@ -48,8 +49,8 @@ VEKTOOL_COMMAND(a85) {
   auto d = std::make_shared<Args>();
   enc->add_flag("--standard", e->standard, "the common rule for the final group");
   dec->add_flag("--standard", d->standard, "the common rule for the final group");
-  enc->add_option("FILE", e->file, "input file (standard input when absent or -)");
-  dec->add_option("FILE", d->file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*enc, e->file);
+  vektool::AddInputFile(*dec, d->file);
   enc->callback([e] {
     vektool::Input in(e->file, "a85 encode");
     vektool::Output out;

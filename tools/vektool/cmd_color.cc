@@ -10,6 +10,7 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/graphics.h"
 #include "vek/vekcolors/vekcolors.h"
@@ -108,10 +109,8 @@ std::vector<std::string> ArgNames(const char* args) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(color) {
-  auto* cmd = vektool::Describe(app, "color", "Colour conversions (invert, reverse, interpolate, "
-                                          "rgb2hsi, hsi2rgb, rgb2cmy, cmy2rgb, cmy2cmyk, "
-                                          "cmyk2cmy) and the predefined colours (names)");
+void vektool::SetupColor(CLI::App& app) {
+  auto* cmd = &app;
   cmd->require_subcommand(1);
   for (const Op& op : kOps) {
     auto* sub = cmd->add_subcommand(op.name, op.help);

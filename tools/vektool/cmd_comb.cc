@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/combi.h"
 
@@ -50,8 +51,8 @@ double Binomial(int n, int k) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(perm) {
-  auto* cmd = vektool::Describe(app, "perm", "Every permutation of 1 … N (N up to 10), one per line");
+void vektool::SetupPerm(CLI::App& app) {
+  auto* cmd = &app;
   auto n = std::make_shared<int>(0);
   cmd->add_option("N", *n, "number of elements, 1 to 10")->required();
   cmd->callback([n] {
@@ -69,8 +70,8 @@ VEKTOOL_COMMAND(perm) {
   });
 }
 
-VEKTOOL_COMMAND(comb) {
-  auto* cmd = vektool::Describe(app, "comb", "Every K-element combination of 1 … N, one per line");
+void vektool::SetupComb(CLI::App& app) {
+  auto* cmd = &app;
   auto k = std::make_shared<int>(0);
   auto n = std::make_shared<int>(0);
   cmd->add_option("K", *k, "elements chosen, 1 to N")->required();

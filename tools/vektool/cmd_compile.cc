@@ -3,16 +3,13 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
 #include "vek/stringl/grep.h"
 
-VEKTOOL_COMMAND(compile) {
-  auto* cmd = vektool::Describe(
-      app, "compile",
-      std::string("Compile a regular expression and print its tokens and the compiler's "
-                  "verdict (exit 1 when it does not compile)\n\n") +
-          vektool::kPatternLanguage);
+void vektool::SetupCompile(CLI::App& app) {
+  auto* cmd = vektool::Describe(app, std::string("\n\n") + vektool::kPatternLanguage);
   auto ignore_case = std::make_shared<bool>(false);
   auto pattern = std::make_shared<std::string>();
   cmd->add_flag("-i,--ignore-case", *ignore_case, "compile without regard to case");

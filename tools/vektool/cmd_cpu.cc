@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/cpuid/cpuid.h"
 
@@ -51,9 +52,8 @@ std::string Features() {
 
 }  // namespace
 
-VEKTOOL_COMMAND(cpu) {
-  auto* cmd = vektool::Describe(app, "cpu", "Describe the processor: vendor, signature and its "
-                                        "fields, brand, serial, count and features");
+void vektool::SetupCpu(CLI::App& app) {
+  auto* cmd = &app;
   auto speed = std::make_shared<uint32_t>(0);
   cmd->add_option("--speed", *speed, "also measure the clock over MS milliseconds")
       ->option_text("MS");

@@ -8,6 +8,7 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/crc.h"
 
@@ -36,9 +37,8 @@ void EachInput(const std::vector<std::string>& files, const char* label, int dig
 
 }  // namespace
 
-VEKTOOL_COMMAND(crc16) {
-  auto* cmd = vektool::Describe(app, "crc16", "CRC-16 of FILE... or standard input (XMODEM; "
-                                              "CCITT-FALSE with --ccitt), 4 hexadecimal digits");
+void vektool::SetupCrc16(CLI::App& app) {
+  auto* cmd = &app;
   auto files = std::make_shared<std::vector<std::string>>();
   auto ccitt = std::make_shared<bool>(false);
   cmd->add_flag("--ccitt", *ccitt, "start from 0xFFFF (CRC-16/CCITT-FALSE) instead of 0");
@@ -52,9 +52,8 @@ VEKTOOL_COMMAND(crc16) {
   });
 }
 
-VEKTOOL_COMMAND(crc32) {
-  auto* cmd = vektool::Describe(app, "crc32", "CRC-32 (IEEE 802.3) of FILE... or standard "
-                                              "input, 8 hexadecimal digits");
+void vektool::SetupCrc32(CLI::App& app) {
+  auto* cmd = &app;
   auto files = std::make_shared<std::vector<std::string>>();
   vektool::AddInputFiles(*cmd, *files);
   cmd->callback([files] {

@@ -4,6 +4,7 @@
 
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/cpuid/cpuid.h"
 #include "vek/dstruct/dstruct.h"
@@ -102,8 +103,8 @@ void Processor(Tour& t) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(demo) {
-  auto* cmd = vektool::Describe(app, "demo", "Run a short tour of the library's routines");
+void vektool::SetupDemo(CLI::App& app) {
+  auto* cmd = &app;
   vektool::AddCharsetOption(cmd);
   cmd->callback([] {
     Tour t;

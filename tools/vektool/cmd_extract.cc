@@ -2,8 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/exception.h"
@@ -74,11 +76,9 @@ std::unique_ptr<vek::platform::TStream> OpenInput(const std::string& path) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(extract) {
+void vektool::SetupExtract(CLI::App& app) {
   auto* cmd = vektool::Describe(
-      app, "extract",
-      std::string("Run an extraction program (one command per line) over FILE or standard "
-                  "input and write what it extracts to standard output. A file is read "
+      app, std::string(". A file is read "
                   "through a buffer and the program's moves back go back in the file; "
                   "standard input or a pipe is held in memory whole (the program may move "
                   "back to any position).\n\n") +
@@ -91,7 +91,7 @@ VEKTOOL_COMMAND(extract) {
       ->option_text("N")
       ->check(CLI::PositiveNumber);
   cmd->add_option("PROGRAM", *program, "the program file")->required();
-  cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*cmd, *file);
   vektool::AddCharsetOption(cmd);
   cmd->callback([max_lines, program, file] {
     vek::platform::TStringList lines;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/filesys/filecopy.h"
 #include "vek/filesys/pathinfo.h"
@@ -74,9 +75,8 @@ const char* DriveTypeName(int32_t t) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(copy) {
-  auto* cmd = vektool::Describe(app, "copy", "Copy a file, keeping its date; the destination is "
-                                             "replaced only by a complete copy");
+void vektool::SetupCopy(CLI::App& app) {
+  auto* cmd = &app;
   auto a = std::make_shared<std::pair<std::string, std::string>>();
   auto attrs = std::make_shared<bool>(false);
   cmd->add_option("SRC", a->first, "file to copy")->required();
@@ -103,9 +103,8 @@ VEKTOOL_COMMAND(copy) {
   });
 }
 
-VEKTOOL_COMMAND(copytree) {
-  auto* cmd = vektool::Describe(app, "copytree", "Copy a directory tree (links stay links); "
-                                                 "every file not copied in full is named");
+void vektool::SetupCopytree(CLI::App& app) {
+  auto* cmd = &app;
   auto a = std::make_shared<std::pair<std::string, std::string>>();
   auto attrs = std::make_shared<bool>(false);
   cmd->add_option("SRC", a->first, "directory to copy")->required();
@@ -144,8 +143,8 @@ VEKTOOL_COMMAND(copytree) {
   });
 }
 
-VEKTOOL_COMMAND(deltree) {
-  auto* cmd = vektool::Describe(app, "deltree", "Delete a directory tree (links go as links)");
+void vektool::SetupDeltree(CLI::App& app) {
+  auto* cmd = &app;
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "directory to delete")->required();
   cmd->callback([dir] {
@@ -178,8 +177,8 @@ void ReportMaskJob(int32_t n, const std::vector<Filesys::TFileFailure>& failures
 
 }  // namespace
 
-VEKTOOL_COMMAND(delete) {
-  auto* cmd = vektool::Describe(app, "delete", "Delete the files that match a mask");
+void vektool::SetupDelete(CLI::App& app) {
+  auto* cmd = &app;
   auto mask = std::make_shared<std::string>();
   cmd->add_option("MASK", *mask, "path with wildcards (* and ?)")->required();
   cmd->callback([mask] {
@@ -189,8 +188,8 @@ VEKTOOL_COMMAND(delete) {
   });
 }
 
-VEKTOOL_COMMAND(trash) {
-  auto* cmd = vektool::Describe(app, "trash", "Move the files that match a mask to the trash");
+void vektool::SetupTrash(CLI::App& app) {
+  auto* cmd = &app;
   auto mask = std::make_shared<std::string>();
   cmd->add_option("MASK", *mask, "path with wildcards (* and ?)")->required();
   cmd->callback([mask] {
@@ -200,8 +199,8 @@ VEKTOOL_COMMAND(trash) {
   });
 }
 
-VEKTOOL_COMMAND(ls) {
-  auto* cmd = vektool::Describe(app, "ls", "List the files that match a mask");
+void vektool::SetupLs(CLI::App& app) {
+  auto* cmd = &app;
   auto mask = std::make_shared<std::string>();
   auto recursive = std::make_shared<bool>(false);
   cmd->add_flag("-r,--recursive", *recursive, "also in every subdirectory");
@@ -216,8 +215,8 @@ VEKTOOL_COMMAND(ls) {
   });
 }
 
-VEKTOOL_COMMAND(find) {
-  auto* cmd = vektool::Describe(app, "find", "Find a file in a directory or below it");
+void vektool::SetupFind(CLI::App& app) {
+  auto* cmd = &app;
   auto name = std::make_shared<std::string>();
   cmd->add_option("NAME", *name, "directory part + file name (wildcards allowed)")->required();
   cmd->callback([name] {
@@ -227,8 +226,8 @@ VEKTOOL_COMMAND(find) {
   });
 }
 
-VEKTOOL_COMMAND(size) {
-  auto* cmd = vektool::Describe(app, "size", "The size of files in bytes, a line each");
+void vektool::SetupSize(CLI::App& app) {
+  auto* cmd = &app;
   auto names = std::make_shared<std::vector<std::string>>();
   cmd->add_option("FILE", *names, "files")->required();
   cmd->callback([names] {
@@ -249,8 +248,8 @@ VEKTOOL_COMMAND(size) {
   });
 }
 
-VEKTOOL_COMMAND(drive) {
-  auto* cmd = vektool::Describe(app, "drive", "The type and free bytes of a drive (0 = A: … 25 = Z:)");
+void vektool::SetupDrive(CLI::App& app) {
+  auto* cmd = &app;
   auto drive = std::make_shared<int>(2);
   cmd->add_option("N", *drive, "drive number (default 2, drive C:)")->check(CLI::Range(0, 25));
   cmd->callback([drive] {
@@ -263,9 +262,8 @@ VEKTOOL_COMMAND(drive) {
   });
 }
 
-VEKTOOL_COMMAND(env) {
-  auto* cmd = vektool::Describe(app, "env", "The value of an environment variable (name without "
-                                        "regard to case)");
+void vektool::SetupEnv(CLI::App& app) {
+  auto* cmd = &app;
   auto name = std::make_shared<std::string>();
   cmd->add_option("NAME", *name, "variable name")->required();
   cmd->callback([name] {
@@ -275,16 +273,15 @@ VEKTOOL_COMMAND(env) {
   });
 }
 
-VEKTOOL_COMMAND(password) {
-  auto* cmd = vektool::Describe(app, "password", "A pronounceable random password (4 … 14 characters)");
+void vektool::SetupPassword(CLI::App& app) {
+  auto* cmd = &app;
   auto n = std::make_shared<int32_t>(8);
   cmd->add_option("N", *n, "number of characters, 4 to 14 (default 8)")->check(CLI::Range(4, 14));
   cmd->callback([n] { vektool::WriteOut(Filesys::InventPassword(*n) + "\n"); });
 }
 
-VEKTOOL_COMMAND(ascheader) {
-  auto* cmd = vektool::Describe(app, "ascheader", "Read the header of an ASC data file: the result "
-                                              "code, the comment and the five values");
+void vektool::SetupAscheader(CLI::App& app) {
+  auto* cmd = &app;
   auto name = std::make_shared<std::string>();
   cmd->add_option("FILE", *name, "ASC file")->required();
   cmd->callback([name] {
@@ -299,9 +296,8 @@ VEKTOOL_COMMAND(ascheader) {
   });
 }
 
-VEKTOOL_COMMAND(savedialog) {
-  auto* cmd = vektool::Describe(app, "savedialog", "Ask for a file name with the standard save "
-                                               "dialog and print it");
+void vektool::SetupSavedialog(CLI::App& app) {
+  auto* cmd = &app;
   auto params = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
   cmd->add_option("--params", *params, "parameter text: filter=\"…\" caption=\"…\" initialdir=\"…\"");

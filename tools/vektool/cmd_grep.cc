@@ -14,6 +14,7 @@
 #include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "tools/vektool/help.h"
 #include "vek/stringl/grep.h"
@@ -28,9 +29,7 @@ struct Options {
 };
 
 const std::string kHelp =
-    "Print the lines of FILE... (or standard input) in which PATTERN matches: lines end at LF, "
-    "a CR before the LF is dropped (a CR at the very end, with no LF after it, is kept); exit 1 "
-    "when no line is selected. Lines are written as they are found; the input is read in "
+    ". Lines are written as they are found; the input is read in "
     "blocks. " + std::string(vektool::kBytesNotCharacters) + "\n\n" +
     std::string(vektool::kPatternLanguage) +
     "\nA file holding a NUL byte is binary from its first NUL on: a NUL ends a line there as "
@@ -233,8 +232,8 @@ class Grep {
 
 }  // namespace
 
-VEKTOOL_COMMAND(grep) {
-  auto* cmd = vektool::Describe(app, "grep", kHelp);
+void vektool::SetupGrep(CLI::App& app) {
+  auto* cmd = vektool::Describe(app, kHelp);
   auto o = std::make_shared<Options>();
   cmd->add_flag("-i,--ignore-case", o->ignore_case, "match without regard to case (A-Z, a-z)");
   cmd->add_flag("-v,--invert-match", o->invert, "select the lines in which PATTERN does not match");

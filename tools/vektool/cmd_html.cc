@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/stringl/html.h"
 
@@ -16,8 +18,8 @@ constexpr size_t kMostOpen = size_t{1} << 20;
 
 }  // namespace
 
-VEKTOOL_COMMAND(html) {
-  auto* cmd = vektool::Describe(app, "html", "Convert between Latin-1 text and HTML text");
+void vektool::SetupHtml(CLI::App& app) {
+  auto* cmd = &app;
   cmd->require_subcommand(1);
   struct Job {
     const char* name;
@@ -37,7 +39,7 @@ VEKTOOL_COMMAND(html) {
   for (const Job& job : kJobs) {
     auto* sub = cmd->add_subcommand(job.name, job.help);
     auto file = std::make_shared<std::string>();
-    sub->add_option("FILE", *file, "input file (standard input when absent or -)");
+    vektool::AddInputFile(*sub, *file);
     vektool::AddCharsetOption(sub);
     sub->callback([file, &job] {
       using vektool::Foreign;

@@ -2,13 +2,13 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/package/package.h"
 #include "vek/platform/registry.h"
 
-VEKTOOL_COMMAND(info) {
-  auto* cmd = vektool::Describe(app, "info", "List the modules in start-up order and the palette "
-                                         "pages with the component classes registered on them");
+void vektool::SetupInfo(CLI::App& app) {
+  auto* cmd = &app;
   cmd->callback([] {
     vek::package::RegisterAllComponents();
     std::string out = "modules:\n";

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/streams/primitives.h"
 
@@ -28,33 +30,26 @@ std::string Table(const std::vector<std::pair<std::string, int64_t>>& rows, int6
 
 }  // namespace
 
-VEKTOOL_COMMAND(lines) {
-  auto* cmd = vektool::Describe(app, "lines", "Count the LF-ended lines of files (a last line "
-                                              "without LF and CR-only line ends count nothing); "
-                                              "with several files a line each and a total, as "
-                                              "wc -l prints them");
+void vektool::SetupLines(CLI::App& app) {
+  auto* cmd = &app;
   auto files = std::make_shared<std::vector<std::string>>();
-  cmd->add_option("FILE", *files, "input files (standard input when none, or for -)");
+  vektool::AddInputFiles(*cmd, *files);
   cmd->callback([files] {
     if (files->size() <= 1) {
       vektool::Input in(files->empty() ? std::string() : files->front(), "lines");
       vektool::WriteOut(std::to_string(Streams::CountLinesInStream(in)) + "\n");
       return;
     }
-    // An input that cannot be read is named on standard error and the others still count.
     std::vector<std::pair<std::string, int64_t>> rows;
     int64_t total = 0;
-    for (const std::string& name : *files) {
-      try {
-        vektool::Input in(name, "lines");
-        int64_t n = Streams::CountLinesInStream(in);
-        rows.emplace_back(name, n);
-        total += n;
-      } catch (const vektool::Failure& f) {
-        vektool::ReportError(f.what());
-        vektool::SetExitCode(vektool::kUsage);
-      }
-    }
+    const bool all = vektool::ForEachInput(*files, [&](const std::string& name) {
+      vektool::Input in(name, "lines");
+      const int64_t n = Streams::CountLinesInStream(in);
+      rows.emplace_back(name, n);
+      total += n;
+      return true;
+    });
+    if (!all) vektool::SetExitCode(vektool::kUsage);
     vektool::WriteOut(Table(rows, total));
   });
 }

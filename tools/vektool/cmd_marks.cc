@@ -7,6 +7,7 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/package/palette.h"
 #include "vek/platform/bitmap.h"
@@ -146,9 +147,9 @@ void PrintMarks(const std::string& path) {
 }
 
 // A job whose only argument is the file it writes.
-void AddPictureJob(CLI::App& app, const char* name, const char* description, const char* what,
+void AddPictureJob(CLI::App& app, const char* what,
                    void (*job)(const std::string& path)) {
-  auto* cmd = vektool::Describe(app, name, description);
+  auto* cmd = &app;
   auto out = std::make_shared<std::string>();
   AddOutput(cmd, *out, what);
   cmd->callback([out, job] { job(*out); });
@@ -156,9 +157,8 @@ void AddPictureJob(CLI::App& app, const char* name, const char* description, con
 
 }  // namespace
 
-VEKTOOL_COMMAND(marks) {
-  auto* cmd = vektool::Describe(app, "marks", "Draw all marks and a few character marks in a "
-                                          "labelled grid");
+void vektool::SetupMarks(CLI::App& app) {
+  auto* cmd = &app;
   auto out = std::make_shared<std::string>();
   auto scale = std::make_shared<int>(4);
   AddOutput(cmd, *out, "picture file to write (PNG; BMP for any other extension)");
@@ -167,24 +167,20 @@ VEKTOOL_COMMAND(marks) {
   cmd->callback([out, scale] { WriteMarks(*out, *scale); });
 }
 
-VEKTOOL_COMMAND(frames) {
-  AddPictureJob(app, "frames", "Draw the six frame styles", "picture file to write", WriteFrames);
+void vektool::SetupFrames(CLI::App& app) {
+  AddPictureJob(app, "picture file to write", WriteFrames);
 }
 
-VEKTOOL_COMMAND(icons) {
-  AddPictureJob(app, "icons", "Draw the six palette images (actual size and magnified four times)",
-                "picture file to write", WriteIcons);
+void vektool::SetupIcons(CLI::App& app) {
+  AddPictureJob(app, "picture file to write", WriteIcons);
 }
 
-VEKTOOL_COMMAND(print_marks) {
-  AddPictureJob(app, "print-marks",
-                "Print the marks through the printer (a PDF file at 300 pixels per inch)",
-                "PDF file to write", PrintMarks);
+void vektool::SetupPrintMarks(CLI::App& app) {
+  AddPictureJob(app, "PDF file to write", PrintMarks);
 }
 
-VEKTOOL_COMMAND(mark) {
-  auto* cmd = vektool::Describe(app, "mark", "Draw one mark on a white bitmap (pen black, brush "
-                                         "white, solid)");
+void vektool::SetupMark(CLI::App& app) {
+  auto* cmd = &app;
   struct Args {
     int code = 0;
     int32_t x = 0, y = 0;
@@ -211,10 +207,8 @@ VEKTOOL_COMMAND(mark) {
   });
 }
 
-VEKTOOL_COMMAND(frame) {
-  auto* cmd = vektool::Describe(app, "frame", "Draw one frame on a white bitmap (highlight "
-                                          "0x000000FF, light 0x0000FF00, shadow 0x00FF0000, "
-                                          "dark shadow 0x00000000, simple 0x0000FFFF)");
+void vektool::SetupFrame(CLI::App& app) {
+  auto* cmd = &app;
   struct Args {
     std::string style, out;
     int32_t l = 0, t = 0, r = 0, b = 0;
@@ -237,9 +231,8 @@ VEKTOOL_COMMAND(frame) {
   });
 }
 
-VEKTOOL_COMMAND(rect) {
-  auto* cmd = vektool::Describe(app, "rect", "Draw one DrawRectangle outline with a black pen on "
-                                         "a white bitmap");
+void vektool::SetupRect(CLI::App& app) {
+  auto* cmd = &app;
   struct Args {
     std::string out;
     int32_t l = 0, t = 0, r = 0, b = 0;

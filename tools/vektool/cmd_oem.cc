@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/codepage.h"
 #include "vek/stringl/align.h"
@@ -13,13 +15,13 @@ namespace {
 
 constexpr size_t kPiece = 255;
 
-void AddJob(CLI::App& app, const char* name, const char* help,
-            std::string (*run)(std::string_view)) {
-  auto* cmd = vektool::Describe(app, name, help);
+// `name` labels the progress bar.
+void AddJob(CLI::App& app, const char* name, std::string (*run)(std::string_view)) {
+  auto* cmd = &app;
   auto cp = std::make_shared<int>(0);
   auto file = std::make_shared<std::string>();
   cmd->add_option("--codepage", *cp, "OEM code page: 437 (the default) or 850");
-  cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*cmd, *file);
   vektool::AddCharsetOption(cmd);  // for the ANSI side; the OEM side is bytes
   cmd->callback([cp, file, run, name] {
     if (*cp != 0 && !vek::platform::SetOemCodePage(*cp)) {
@@ -43,12 +45,10 @@ void AddJob(CLI::App& app, const char* name, const char* help,
 
 }  // namespace
 
-VEKTOOL_COMMAND(oem2ansi) {
-  AddJob(app, "oem2ansi", "Convert from the OEM to the ANSI code page (OEM bytes in, text out)",
-         Stringl::WinAnsiString);
+void vektool::SetupOem2ansi(CLI::App& app) {
+  AddJob(app, "oem2ansi", Stringl::WinAnsiString);
 }
 
-VEKTOOL_COMMAND(ansi2oem) {
-  AddJob(app, "ansi2oem", "Convert from the ANSI to the OEM code page (text in, OEM bytes out)",
-         Stringl::OEMString);
+void vektool::SetupAnsi2oem(CLI::App& app) {
+  AddJob(app, "ansi2oem", Stringl::OEMString);
 }

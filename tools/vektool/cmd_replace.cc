@@ -7,6 +7,7 @@
 
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/exception.h"
@@ -27,11 +28,9 @@ int32_t CondNumber(const std::string& text, const char* what) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(replace) {
+void vektool::SetupReplace(CLI::App& app) {
   auto* cmd = vektool::Describe(
-      app, "replace",
-      std::string("Replace every match of PATTERN by TEMPLATE (@1..@9 insert token texts); exit "
-                  "1 when nothing matched. The whole input is held in memory (the routine "
+      app, std::string(". The whole input is held in memory (the routine "
                   "matches on all of it at once); OUT is written only when the job succeeds. ") +
           vektool::kBytesNotCharacters + "\n\n" + vektool::kPatternLanguage + "\n" +
           vektool::kTemplateCodes);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/rlencoder.h"
 
@@ -68,15 +70,15 @@ void Decode(const std::string& path) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(rle) {
-  auto* cmd = vektool::Describe(app, "rle", "Run-length encoding: encode bytes, or decode them back");
+void vektool::SetupRle(CLI::App& app) {
+  auto* cmd = &app;
   cmd->require_subcommand(1);
   auto* enc = cmd->add_subcommand("encode", "Encode FILE or standard input (0xA5 marks a run)");
   auto* dec = cmd->add_subcommand("decode", "Decode FILE or standard input");
   auto enc_file = std::make_shared<std::string>();
   auto dec_file = std::make_shared<std::string>();
-  enc->add_option("FILE", *enc_file, "input file (standard input when absent or -)");
-  dec->add_option("FILE", *dec_file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*enc, *enc_file);
+  vektool::AddInputFile(*dec, *dec_file);
   enc->callback([enc_file] { Encode(*enc_file); });
   dec->callback([dec_file] { Decode(*dec_file); });
 }

@@ -3,20 +3,22 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/platform/numconv.h"
 #include "vek/stringl/scramble.h"
 
 namespace {
 
-void AddJob(CLI::App& app, const char* name, const char* help,
-            std::string (*run)(std::string_view)) {
-  auto* cmd = vektool::Describe(app, name, help);
+// `name` labels the progress bar.
+void AddJob(CLI::App& app, const char* name, std::string (*run)(std::string_view)) {
+  auto* cmd = &app;
   auto key = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
   cmd->add_option("--key", *key, "32-bit key (decimal, or hexadecimal after '$' or '0x')");
-  cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*cmd, *file);
   cmd->callback([key, file, run, name] {
     if (!key->empty()) {
       int32_t k;
@@ -34,10 +36,10 @@ void AddJob(CLI::App& app, const char* name, const char* help,
 
 }  // namespace
 
-VEKTOOL_COMMAND(scramble) {
-  AddJob(app, "scramble", "Scramble the input with the byte scrambler", Stringl::Scramble);
+void vektool::SetupScramble(CLI::App& app) {
+  AddJob(app, "scramble", Stringl::Scramble);
 }
 
-VEKTOOL_COMMAND(descramble) {
-  AddJob(app, "descramble", "Undo scramble (with the same key)", Stringl::DeScramble);
+void vektool::SetupDescramble(CLI::App& app) {
+  AddJob(app, "descramble", Stringl::DeScramble);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "vek/platform/bitmap.h"
 #include "vek/platform/canvas.h"
 #include "vek/platform/graphics.h"
@@ -55,9 +56,8 @@ void WriteSwatch(const std::string& path) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(swatch) {
-  auto* cmd = vektool::Describe(app, "swatch", "Draw the 47 predefined colours with their names "
-                                           "and values (system colours as this host shows them)");
+void vektool::SetupSwatch(CLI::App& app) {
+  auto* cmd = &app;
   auto out = std::make_shared<std::string>();
   cmd->add_option("-o,--output", *out, "picture file to write (PNG; BMP for any other extension)")
       ->required();

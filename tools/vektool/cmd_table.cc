@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/dstruct/strtable.h"
 #include "vek/dstruct/xmlscan.h"
@@ -129,10 +131,8 @@ void WriteTsv(const TStringArray& t) {
 
 }  // namespace
 
-VEKTOOL_COMMAND(table) {
-  auto* cmd = vektool::Describe(app, "table", "Convert string tables between tab-separated text "
-                                          "and XML block files, and sort them (the table is "
-                                          "held in memory whole)");
+void vektool::SetupTable(CLI::App& app) {
+  auto* cmd = &app;
   cmd->require_subcommand(1);
   auto id = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
@@ -140,7 +140,7 @@ VEKTOOL_COMMAND(table) {
   auto* tsv2xml = cmd->add_subcommand("tsv2xml", "Read tab-separated lines (row r is line r, "
                                                   "columns 0, 1, 2 …) and write the XML block");
   tsv2xml->add_option("--id", *id, "identifier of the block");
-  tsv2xml->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*tsv2xml, *file);
   vektool::AddCharsetOption(tsv2xml);
   tsv2xml->callback([id, file] {
     auto table = TableFromTsv(vektool::ReadText(*file));
@@ -155,7 +155,7 @@ VEKTOOL_COMMAND(table) {
                                                   "tab-separated lines");
   xml2tsv->add_option("--id", *id, "identifier of the block (any case; the first block when "
                                    "absent)");
-  xml2tsv->add_option("FILE", *file, "XML file (standard input when absent or -)");
+  vektool::AddInputFile(*xml2tsv, *file, "XML file");
   vektool::AddCharsetOption(xml2tsv);
   xml2tsv->callback([id, file, load] { WriteTsv(*load(*file, *id)); });
 
@@ -166,7 +166,7 @@ VEKTOOL_COMMAND(table) {
   sort->add_option("--column", *column, "column to sort by (0 … the last column)")->required();
   sort->add_flag("--desc", *desc, "sort in descending order");
   sort->add_option("--id", *id, "identifier of the block");
-  sort->add_option("FILE", *file, "XML file (standard input when absent or -)");
+  vektool::AddInputFile(*sort, *file, "XML file");
   vektool::AddCharsetOption(sort);
   sort->callback([id, file, column, desc, load] {
     auto table = load(*file, *id);

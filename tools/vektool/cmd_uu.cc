@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/stringl/uustream.h"
 
-VEKTOOL_COMMAND(uu) {
-  auto* cmd = vektool::Describe(app, "uu", "UU-encode or decode, 45 bytes to a line");
+void vektool::SetupUu(CLI::App& app) {
+  auto* cmd = &app;
   cmd->require_subcommand(1);
   auto* enc = cmd->add_subcommand(
       "encode", "Write the input as UU lines of 45 bytes each (a shorter last line); with "
@@ -29,8 +31,8 @@ VEKTOOL_COMMAND(uu) {
       ->option_text("NAME");
   enc->add_option("--mode", *mode, "the permission digits of the begin line (default 644)")
       ->option_text("MODE");
-  enc->add_option("FILE", *enc_file, "input file (standard input when absent or -)");
-  dec->add_option("FILE", *dec_file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*enc, *enc_file);
+  vektool::AddInputFile(*dec, *dec_file);
   enc->callback([enc_file, begin, mode] {
     if (mode->empty() || mode->size() > 4 || mode->find_first_not_of("01234567") != std::string::npos)
       throw vektool::Failure("--mode '" + *mode + "' is not octal permission digits");

@@ -3,19 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
+#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
 #include "vek/streams/tags.h"
 
 
-VEKTOOL_COMMAND(xmltag) {
-  auto* cmd = vektool::Describe(app, 
-      "xmltag", "Find the first tag NAME (any case) in a file: prints the result code (0 found, "
-                "-1 not found, -2 no closing tag), the attribute text and the contents");
+void vektool::SetupXmltag(CLI::App& app) {
+  auto* cmd = &app;
   auto name = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
   cmd->add_option("NAME", *name, "tag name")->required();
-  cmd->add_option("FILE", *file, "input file (standard input when absent or -)");
+  vektool::AddInputFile(*cmd, *file);
   cmd->callback([name, file] {
     std::string attributes, contents;
     vektool::Input in(*file, "xmltag");

@@ -1,19 +1,18 @@
 // How vektool's jobs plug in. Each job family lives in its own cmd_<family>.cc; a job is a
-// setup function that describes the job's command line on the App it is given and sets the
-// callback that runs it:
+// setup function, declared in jobs.h and named in the table of jobs (jobs.cc, in --help order,
+// with the job's summary), that describes the job's command line on the App it is given and
+// sets the callback that runs it:
 //
-//   VEKTOOL_COMMAND(lines) {
-//     auto* cmd = vektool::Describe(app, "lines", "Count the LF-ended lines of a file");
-//     auto file = std::make_shared<std::string>();
-//     cmd->add_option("FILE", *file, "input file (standard input when absent)");
-//     cmd->callback([file] { ... });
+//   void vektool::SetupLines(CLI::App& app) {
+//     auto files = std::make_shared<std::vector<std::string>>();
+//     vektool::AddInputFiles(app, *files);
+//     app.callback([files] { ... });
 //   }
 //
-// The one table of jobs, in --help order, is in main.cc; each job is parsed by an App of its
-// own, named "vektool JOB". Exit codes: 0 success, 1 "nothing found" for a job that searches,
-// 2 a usage or input error. A job reports an input error by throwing vektool::Failure (main
-// writes "vektool JOB: message" on standard error); any library exception that escapes is
-// reported the same way and exits 2.
+// Each job is parsed by an App of its own, named "vektool JOB". Exit codes: 0 success, 1
+// "nothing found" for a job that searches, 2 a usage or input error. A job reports an input
+// error by throwing vektool::Failure (main writes "vektool JOB: message" on standard error);
+// any library exception that escapes is reported the same way and exits 2.
 #ifndef VEKTOOL_COMMAND_H_
 #define VEKTOOL_COMMAND_H_
 
@@ -28,11 +27,10 @@ enum ExitCode : int { kOk = 0, kNothingFound = 1, kUsage = 2 };
 
 using SetupFn = void (*)(CLI::App& app);
 
-// Gives the job's App its description and returns it (`name` is the job's name in the table,
-// kept beside the text for the reader).
-inline CLI::App* Describe(CLI::App& app, const char* name, const std::string& help) {
-  (void)name;
-  app.description(help);
+// Adds `more` to the job's description, which begins with the job's summary in the table of
+// jobs (jobs.cc), and returns the App.
+inline CLI::App* Describe(CLI::App& app, const std::string& more) {
+  app.description(app.get_description() + more);
   return &app;
 }
 
@@ -57,12 +55,5 @@ class Failure : public std::runtime_error {
 };
 
 }  // namespace vektool
-
-// Defines the setup of job `id`; main.cc's table names it.
-#define VEKTOOL_COMMAND(id)                                    \
-  namespace vektool {                                          \
-  void Setup_##id(CLI::App& app);                              \
-  }                                                            \
-  void vektool::Setup_##id(CLI::App& app)
 
 #endif  // VEKTOOL_COMMAND_H_
