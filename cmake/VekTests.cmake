@@ -21,13 +21,16 @@ target_include_directories(vek_testing PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(vek_testing PUBLIC
   VEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VEKTOOL_PATH="$<$<TARGET_EXISTS:vektool>:$<TARGET_FILE:vektool>>")
+if(NOT VEKBASE_WITH_GTK)
+  target_compile_definitions(vek_testing PUBLIC VEK_TEST_WITHOUT_GTK=1)
+endif()
 vek_warnings(vek_testing)
 
 function(vek_test_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE vek_testing GTest::gtest_main)
   vek_warnings(${name})
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
     # Under an emulator every process start is dear: one test per program, run whole.
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)

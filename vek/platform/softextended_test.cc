@@ -212,12 +212,14 @@ TEST(SoftExtended, DecimalTextReadsAsTheCLibraryReadsIt) {
   for (const char* t : fixed) ExpectReadsAsTheLibrary(t);
   std::mt19937_64 rng(27);
   for (int i = 0; i < 20000; ++i) {
-    std::string t = (rng() & 1) ? "-" : "";
+    std::string t;
+    if (rng() & 1) t.push_back('-');
     const int digits = 1 + static_cast<int>(rng() % (i % 10 == 0 ? 60 : 25));
     for (int d = 0; d < digits; ++d) t += static_cast<char>('0' + rng() % 10);
-    if (rng() % 3 == 0) t.insert(t.size() - static_cast<size_t>(rng() % digits), ".");
+    if (rng() % 3 == 0) t.insert(t.end() - static_cast<std::ptrdiff_t>(rng() % digits), '.');
     const int range = i % 4 == 0 ? 9900 : 700;
-    t += "e" + std::to_string(static_cast<int>(rng() % range) - range / 2);
+    t.push_back('e');
+    t.append(std::to_string(static_cast<int>(rng() % range) - range / 2));
     ExpectReadsAsTheLibrary(t);
   }
   // Exactly halfway between neighbours, and a hair off it either way: the digits of
@@ -233,7 +235,8 @@ TEST(SoftExtended, DecimalTextReadsAsTheCLibraryReadsIt) {
     std::string s = buf;
     ExpectReadsAsTheLibrary(s);
     const size_t e = s.find('e');
-    std::string up = s.substr(0, e) + "0001" + s.substr(e);
+    std::string up = s;
+    up.insert(e, "0001");
     ExpectReadsAsTheLibrary(up);
   }
 }
