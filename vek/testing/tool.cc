@@ -113,17 +113,21 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& input) {
+namespace {
+
+// Runs `program`, on POSIX after the words of `launcher` (an emulator, or nothing).
+ToolResult Start(const std::string& launcher, const std::string& program,
+                 const std::vector<std::string>& args, const std::string& input) {
   TempDir dir;
   std::string in = dir.Write("stdin", input);
   std::string out = dir.File("stdout");
   std::string err = dir.File("stderr");
   ToolResult r;
 #ifdef _WIN32
+  (void)launcher;  // Wine starts a cross build's programs by itself
   r.exit_code = Run(program, args, in, out, err);
 #else
-  std::string cmd = Quote(program);
+  std::string cmd = launcher.empty() ? Quote(program) : launcher + " " + Quote(program);
   for (const std::string& a : args) cmd.append(" ").append(Quote(a));
   cmd.append(" <").append(Quote(in)).append(" >").append(Quote(out));
   cmd.append(" 2>").append(Quote(err));
@@ -133,6 +137,13 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
   r.out = TempDir::Read(out);
   r.err = TempDir::Read(err);
   return r;
+}
+
+}  // namespace
+
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input) {
+  return Start({}, program, args, input);
 }
 
 ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input) {
@@ -146,7 +157,11 @@ ToolResult RunVektool(const std::vector<std::string>& args, const std::string& i
       if (c == '/') c = '\\';
   }
 #endif
-  return RunProgram(path, args, input);
+#ifdef VEK_TOOL_EMULATOR
+  return Start(VEK_TOOL_EMULATOR, path, args, input);
+#else
+  return Start({}, path, args, input);
+#endif
 }
 
 }  // namespace vek::testing
