@@ -20,6 +20,9 @@ using namespace vektool_parity;
 namespace fs = std::filesystem;
 
 TEST(WindowsParity, VektoolExeGivesTheSameBytesAsThisHostsTool) {
+#ifdef VEK_TOOL_EMULATOR
+  GTEST_SKIP() << "this suite runs under an emulator: the host's own suite compares the tools";
+#endif
   if (std::system("command -v wine >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "Wine is not installed (./dev wintest installs it)";
   const std::string source = VEK_SOURCE_DIR;

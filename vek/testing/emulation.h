@@ -1,15 +1,13 @@
-// Whether the test programs run under an emulator (qemu-user for a cross build), and the factor
-// by which the time bounds that guard against a blow-up widen there.
+// The factor by which the time bounds that guard against a blow-up widen when the test
+// programs run under an emulator (qemu-user for a cross build).
 #ifndef VEK_TESTING_EMULATION_H_
 #define VEK_TESTING_EMULATION_H_
 
 namespace vek::testing {
 
 #ifdef VEK_TOOL_EMULATOR
-inline constexpr bool kEmulated = true;
 inline constexpr int kSlowdown = 20;
 #else
-inline constexpr bool kEmulated = false;
 inline constexpr int kSlowdown = 1;
 #endif
 
