@@ -34,8 +34,9 @@ TEST(ArmParity, TheAarch64ToolGivesTheSameBytesAsThisHostsTool) {
     const ToolResult want = RunIn(dir.path(), {VEKTOOL_PATH}, c);
     const ToolResult got = RunIn(dir.path(), qemu, c);
     EXPECT_EQ(got.exit_code, want.exit_code) << Show(c.args) << "\n" << got.err;
-    EXPECT_TRUE(got.out == want.out) << Show(c.args) << "\n--- aarch64:\n" << got.out
-                                     << "\n--- here:\n" << want.out;
+    EXPECT_TRUE(got.out == want.out) << Show(c.args) << "\n--- aarch64:\n"
+                                     << got.out << "\n--- here:\n"
+                                     << want.out;
   }
 }
 

@@ -210,7 +210,8 @@ SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract) {
   }
   Parts x = Unpack(a), y = Unpack(b);
   if (x.m == 0 && y.m == 0) return Zero(x.neg && y.neg);
-  if (x.m == 0) return Pack(y.neg, y.e + 64, 0, y.m);  // a denormal as it is, a pseudo-denormal mended
+  if (x.m == 0)
+    return Pack(y.neg, y.e + 64, 0, y.m);  // a denormal as it is, a pseudo-denormal mended
   if (y.m == 0) return Pack(x.neg, x.e + 64, 0, x.m);
   // Both normalised, x the larger in magnitude.
   while ((x.m & kTop) == 0) x.m <<= 1, --x.e;

@@ -21,7 +21,7 @@ class SoftExtended {
   constexpr SoftExtended() = default;  // +0
   // Exact: every integer of up to 64 bits fits the significand.
   template <class T>
-    requires std::is_integral_v<T>
+  requires std::is_integral_v<T>
   constexpr SoftExtended(T v) {  // NOLINT: converts implicitly, as a built-in float does
     if constexpr (std::is_signed_v<T>) {
       const bool neg = v < 0;
@@ -32,7 +32,7 @@ class SoftExtended {
     }
   }
   // Exact, as every double is an extended value.
-  SoftExtended(double v);  // NOLINT
+  SoftExtended(double v);                                          // NOLINT
   SoftExtended(float v) : SoftExtended(static_cast<double>(v)) {}  // NOLINT
 
   // The value of the given bits.
@@ -51,7 +51,7 @@ class SoftExtended {
   // Truncated toward zero. A NaN or a value outside T's range gives T's lowest value for a
   // signed T (the x87 unit's "integer indefinite") and 0 for an unsigned one.
   template <class T>
-    requires std::is_integral_v<T>
+  requires std::is_integral_v<T>
   explicit operator T() const {
     bool overflow = false;
     const bool neg = Negative();

@@ -176,7 +176,8 @@ bool SoftExtended::FromDecimal(std::string_view text, SoftExtended& value, bool&
   for (size_t at = 0; at < digits.size(); at += 9) {
     const size_t len = std::min<size_t>(9, digits.size() - at);
     uint32_t chunk = 0, scale = 1;
-    for (size_t k = 0; k < len; ++k) chunk = chunk * 10 + static_cast<uint32_t>(digits[at + k] - '0');
+    for (size_t k = 0; k < len; ++k)
+      chunk = chunk * 10 + static_cast<uint32_t>(digits[at + k] - '0');
     for (size_t k = 0; k < len; ++k) scale *= 10;
     if (num.w.empty()) {
       if (chunk != 0) num.w.push_back(chunk);
@@ -328,8 +329,8 @@ std::string ShortestDecimal(SoftExtended x) {
   } else {
     // A whole number too long for its shortest digits: the plain form writes it exactly, as
     // the C++ library does, rather than padding the short digits with zeros.
-    const std::string exact = all.substr(0, static_cast<size_t>(std::min<int64_t>(
-                                  position, static_cast<int64_t>(all.size()))));
+    const std::string exact = all.substr(
+        0, static_cast<size_t>(std::min<int64_t>(position, static_cast<int64_t>(all.size()))));
     plain = exact;
     plain.append(static_cast<size_t>(position) - exact.size(), '0');
   }

@@ -54,20 +54,25 @@ bool Same(SoftExtended a, SoftExtended b) {
 std::vector<SoftExtended> Boundaries() {
   const uint64_t top = uint64_t{1} << 63;
   std::vector<SoftExtended> v;
-  const uint16_t exps[] = {0, 1, 2, 63, 64, 16383 - 64, 16382, 16383, 16384, 16383 + 63,
-                           16383 + 64, 0x7FFD, 0x7FFE};
-  const uint64_t mants[] = {top, top | 1, ~uint64_t{0}, ~uint64_t{0} - 1, top | (top >> 1),
-                            top | (uint64_t{1} << 11), top | (uint64_t{1} << 10)};
+  const uint16_t exps[] = {0,     1,     2,          63,         64,     16383 - 64, 16382,
+                           16383, 16384, 16383 + 63, 16383 + 64, 0x7FFD, 0x7FFE};
+  const uint64_t mants[] = {top,
+                            top | 1,
+                            ~uint64_t{0},
+                            ~uint64_t{0} - 1,
+                            top | (top >> 1),
+                            top | (uint64_t{1} << 11),
+                            top | (uint64_t{1} << 10)};
   for (uint16_t e : exps)
     for (uint64_t m : mants) v.push_back(SoftExtended::FromBits(e, e == 0 ? m & ~top : m));
   for (uint64_t m : {uint64_t{0}, uint64_t{1}, uint64_t{2}, top - 1, top >> 1})
-    v.push_back(SoftExtended::FromBits(0, m));  // zero and denormals
-  v.push_back(SoftExtended::FromBits(0x7FFF, top));  // infinity
+    v.push_back(SoftExtended::FromBits(0, m));                    // zero and denormals
+  v.push_back(SoftExtended::FromBits(0x7FFF, top));               // infinity
   v.push_back(SoftExtended::FromBits(0x7FFF, top | (top >> 1)));  // quiet NaN
-  v.push_back(SoftExtended::FromBits(0x7FFF, top | 5));  // signalling NaN
+  v.push_back(SoftExtended::FromBits(0x7FFF, top | 5));           // signalling NaN
   // Round numbers and the double range's edges.
-  for (double d : {1.0, 2.0, 3.0, 0.5, 0.1, 10.0, 1e300, 1e-300, DBL_MAX, DBL_MIN,
-                   DBL_TRUE_MIN, 4.9e-324 * 3})
+  for (double d :
+       {1.0, 2.0, 3.0, 0.5, 0.1, 10.0, 1e300, 1e-300, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 4.9e-324 * 3})
     v.push_back(SoftExtended(d));
   const size_t n = v.size();
   for (size_t i = 0; i < n; ++i) v.push_back(-v[i]);
@@ -124,8 +129,8 @@ TEST(SoftExtended, ArithmeticGivesTheX87Bits) {
       const char* op;
       SoftExtended soft;
       long double hard;
-    } results[] = {{"+", x + y, hx + hy}, {"-", x - y, hx - hy}, {"*", x * y, hx * hy},
-                   {"/", x / y, hx / hy}};
+    } results[] = {
+        {"+", x + y, hx + hy}, {"-", x - y, hx - hy}, {"*", x * y, hx * hy}, {"/", x / y, hx / hy}};
     for (const auto& r : results) {
       ASSERT_TRUE(Same(r.soft, Soft(r.hard)))
           << Bits(x) << " " << r.op << " " << Bits(y) << ": " << Bits(r.soft) << " instead of "
@@ -137,9 +142,10 @@ TEST(SoftExtended, ArithmeticGivesTheX87Bits) {
 TEST(SoftExtended, ComparisonsOrderAsTheX87Unit) {
   ForPairs([](SoftExtended x, SoftExtended y) {
     const volatile long double hx = Hard(x), hy = Hard(y);
-    const bool soft[6] = {x == y, x != y, x < y, x <= y, x > y, x >= y};
-    const bool hard[6] = {hx == hy, hx != hy, hx < hy, hx <= hy, hx > hy, hx >= hy};
-    for (int i = 0; i < 6; ++i) ASSERT_EQ(soft[i], hard[i]) << Bits(x) << " " << Bits(y) << " " << i;
+    const bool soft[6] = {x == y, x != y, x<y, x <= y, x> y, x >= y};
+    const bool hard[6] = {hx == hy, hx != hy, hx<hy, hx <= hy, hx> hy, hx >= hy};
+    for (int i = 0; i < 6; ++i)
+      ASSERT_EQ(soft[i], hard[i]) << Bits(x) << " " << Bits(y) << " " << i;
   });
 }
 
@@ -201,13 +207,46 @@ void ExpectReadsAsTheLibrary(const std::string& text) {
 TEST(SoftExtended, DecimalTextReadsAsTheCLibraryReadsIt) {
   std::setlocale(LC_NUMERIC, "C");
   const char* fixed[] = {
-      "0", "-0", "0.0e999999", "1", "-1.5", ".5", "5.", "1e4932", "1.18973149535723176502e4932",
-      "1.18973149535723176508e4932", "1.2e4932", "1e4933", "1e99999999999", "3.6e-4951",
-      "1.8225997659412373012e-4951", "1.8225997659412373013e-4951", "1.8e-4951", "1e-4952",
-      "3.3621031431120935063e-4932", "3.3621031431120935062e-4932", "0.1", "0.30000000000000000001",
-      "9223372036854775807", "9223372036854775808", "18446744073709551615", "18446744073709551616",
-      "18446744073709551617", "36893488147419103233", "1e-99999999999", "00000.000001e+6",
-      "1e", "1e+", "e5", ".", "-", "1.2.3", "1x", "+-1", " 1", "",
+      "0",
+      "-0",
+      "0.0e999999",
+      "1",
+      "-1.5",
+      ".5",
+      "5.",
+      "1e4932",
+      "1.18973149535723176502e4932",
+      "1.18973149535723176508e4932",
+      "1.2e4932",
+      "1e4933",
+      "1e99999999999",
+      "3.6e-4951",
+      "1.8225997659412373012e-4951",
+      "1.8225997659412373013e-4951",
+      "1.8e-4951",
+      "1e-4952",
+      "3.3621031431120935063e-4932",
+      "3.3621031431120935062e-4932",
+      "0.1",
+      "0.30000000000000000001",
+      "9223372036854775807",
+      "9223372036854775808",
+      "18446744073709551615",
+      "18446744073709551616",
+      "18446744073709551617",
+      "36893488147419103233",
+      "1e-99999999999",
+      "00000.000001e+6",
+      "1e",
+      "1e+",
+      "e5",
+      ".",
+      "-",
+      "1.2.3",
+      "1x",
+      "+-1",
+      " 1",
+      "",
   };
   for (const char* t : fixed) ExpectReadsAsTheLibrary(t);
   std::mt19937_64 rng(27);
