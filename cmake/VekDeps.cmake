@@ -22,6 +22,10 @@ endmacro()
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
   vek_platform_pkg(VEK_PNG libpng REQUIRED)
+  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+    # Fully static programs (the aarch64 preset's): libpng and what it needs as archives.
+    set_property(TARGET PkgConfig::VEK_PNG PROPERTY INTERFACE_LINK_LIBRARIES ${VEK_PNG_STATIC_LDFLAGS})
+  endif()
   # Headers only: these libraries are opened at run time, not linked.
   pkg_check_modules(VEK_FREETYPE REQUIRED freetype2)
   pkg_check_modules(VEK_FONTCONFIG REQUIRED fontconfig)

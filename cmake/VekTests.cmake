@@ -1,6 +1,6 @@
 # One GoogleTest program per module folder (vek/<module>/*_test.cc), one for vektool's
 # black-box tests, and the packaging test that builds a consumer against the installed tree.
-if(CMAKE_CROSSCOMPILING AND WIN32)
+if(CMAKE_CROSSCOMPILING)
   # GoogleTest built from Debian's source package with the cross compiler.
   set(VEK_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -21,6 +21,14 @@ target_include_directories(vek_testing PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(vek_testing PUBLIC
   VEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VEKTOOL_PATH="$<$<TARGET_EXISTS:vektool>:$<TARGET_FILE:vektool>>")
+if(NOT VEKBASE_WITH_GTK)
+  target_compile_definitions(vek_testing PUBLIC VEK_TEST_WITHOUT_GTK=1)
+endif()
+if(CMAKE_CROSSCOMPILING AND NOT WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+  # A cross build's tool is started through the same emulator as the test programs.
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " vek_emulator)
+  target_compile_definitions(vek_testing PUBLIC VEK_TOOL_EMULATOR="${vek_emulator}")
+endif()
 vek_warnings(vek_testing)
 
 function(vek_test_program name)

@@ -9,6 +9,7 @@
 #include "vek/cpuid/cpuid.h"
 #include "vek/dstruct/dstruct.h"
 #include "vek/package/package.h"
+#include "vek/platform/numconv.h"
 #include "vek/platform/stream.h"
 #include "vek/streams/streams.h"
 #include "vek/stringl/stringl.h"
@@ -41,7 +42,8 @@ void Strings(Tour& t) {
   t.Show("StripLTBlanks(\"   padded text  \")", Quoted(Stringl::StripLTBlanks("   padded text  ")));
   t.Show("ReplaceStringInString(\"one fish two FISH\", \"fish\", \"cat\", true)",
          Quoted(Stringl::ReplaceStringInString("one fish two FISH", "fish", "cat", true)));
-  t.Show("strff(3.14159, 10, 3)", Quoted(Stringl::strff(3.14159L, 10, 3)));
+  t.Show("strff(3.14159, 10, 3)",
+         Quoted(Stringl::strff(vek::platform::StrToFloat("3.14159"), 10, 3)));
   t.Show("ResolveHTMLEntities(\"caf&eacute; &lt;b&gt;\")",
          Quoted(Stringl::ResolveHTMLEntities("caf&eacute; &lt;b&gt;")) + " (Windows-1252)");
   Stringl::TGrep grep(nullptr);

@@ -11,7 +11,8 @@ namespace Cpuid {
 // tick edge and ends `Delay` ticks after the tick read before that edge, so the estimate is low
 // by up to one tick's share. It runs at the highest process and thread priority the host
 // allows and puts the previous priorities back before it returns. A delay of 0 gives 0 at once.
-// 0 also on a processor without the counter.
+// Without a time-stamp counter the platform's monotonic clock in nanoseconds stands in, and
+// the result is that clock's rate (about 1000).
 float CPU_Speed(uint32_t Delay);
 
 }  // namespace Cpuid

@@ -124,6 +124,9 @@ TEST(CpuSpeed, AgreesWithTheKernelsCounterFrequency) {
 #ifdef _WIN32
   GTEST_SKIP() << "/proc/cpuinfo is the Linux kernel's report";
 #endif
+#if !(defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86))
+  GTEST_SKIP() << "no time-stamp counter on this processor: the monotonic clock stands in";
+#endif
   const double kernel = KernelCounterMHz();
   if (kernel <= 0) GTEST_SKIP() << "the kernel reports no counter frequency here";
   const double ours = CPU_Speed(500);

@@ -105,9 +105,13 @@ int32_t CPU_Stepping() { return Field(0, 0xF); }
 
 bool CPU_FDIVBugPresent() {
   // volatile keeps the compiler from working the sum out itself: the unit must do it.
+  // Each step is stored on its own, so that no compiler fuses the multiplication and the
+  // subtraction into one rounding (which leaves the quotient's rounding error behind).
   volatile double x = 4195835.0;
   volatile double y = 3145727.0;
-  const double r = (x / y) * y - x;
+  volatile double q = x / y;
+  volatile double p = q * y;
+  const double r = p - x;
   return r != 0.0;
 }
 

@@ -204,6 +204,9 @@ TEST(CpuIdentify, AgreesWithTheKernel) {
 #ifdef _WIN32
   GTEST_SKIP() << "/proc/cpuinfo is the Linux kernel's report";
 #endif
+#if !(defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86))
+  GTEST_SKIP() << "not an x86 processor: there is no identification instruction to compare";
+#endif
   auto info = KernelCpuInfo();
   if (info.count("vendor_id") == 0) GTEST_SKIP() << "no x86 entry in /proc/cpuinfo";
   ASSERT_TRUE(CPU_IDSupport());

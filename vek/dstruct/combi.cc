@@ -9,7 +9,7 @@ namespace Dstruct {
 namespace {
 
 // The bound as a double: no double lies between it and 1.7e308.
-constexpr double kMaxDouble = static_cast<double>(Univconst::uc_MaxDouble);
+const double kMaxDouble = static_cast<double>(Univconst::uc_MaxDouble);
 
 // One step on level a: the values n - a + 1 … n occupy positions 1 … a.
 bool PermutationStep(uint8_t* e, int n, int a) {

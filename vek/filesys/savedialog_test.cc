@@ -202,6 +202,9 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
 #ifdef _WIN32
   GTEST_SKIP() << "the GTK file chooser under Xvfb is the POSIX host's dialog";
 #endif
+#ifdef VEK_TEST_WITHOUT_GTK
+  GTEST_SKIP() << "the library is built without the GTK file chooser (VEKBASE_WITH_GTK=OFF)";
+#endif
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   Xvfb x;

@@ -1,5 +1,7 @@
 #include "vek/platform/cpu.h"
 
+#include <chrono>
+
 #if defined(__x86_64__) || defined(_M_X64) || defined(__i386__) || defined(_M_IX86)
 #define VEK_X86 1
 #if defined(_MSC_VER)
@@ -48,10 +50,14 @@ TCpuidRegs TCpuServices::Cpuid(uint32_t Level) {
 TTimeStamp TCpuServices::TimeStampCounter() {
 #if defined(VEK_X86)
   const uint64_t t = __rdtsc();
-  return {static_cast<uint32_t>(t), static_cast<uint32_t>(t >> 32)};
 #else
-  return {};
+  // No time-stamp counter: the platform's monotonic clock in nanoseconds stands in, so that a
+  // measurement against the tick count still gives a steady rate (1000 counts a microsecond).
+  const uint64_t t = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
 #endif
+  return {static_cast<uint32_t>(t), static_cast<uint32_t>(t >> 32)};
 }
 
 namespace {

@@ -42,7 +42,8 @@ class TCpuServices {
   // Executes the identification instruction for `Level` (sub-level 0). All words are 0 on a
   // processor without it.
   virtual TCpuidRegs Cpuid(uint32_t Level);
-  // Reads the time-stamp counter (0 on a processor without one).
+  // Reads the time-stamp counter; on a processor without one, a monotonic clock in
+  // nanoseconds.
   virtual TTimeStamp TimeStampCounter();
   // Milliseconds since some fixed moment (system start on Windows, a monotonic clock
   // elsewhere), as an unsigned 32-bit number that wraps after about 49.7 days.

@@ -15,6 +15,7 @@
 #include "vek/platform/paths.h"
 #include "vek/testing/mask_oracle.h"
 #include "vek/testing/tempdir.h"
+#include "vek/testing/emulation.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -129,7 +130,7 @@ TEST(MatchesMask, OracleStaysQuickOnRunsOfStars) {
     EXPECT_EQ(vek::testing::MaskOracle(c.name, c.pattern), c.match) << c.pattern;
     EXPECT_EQ(MatchesMask(c.name, c.pattern), c.match) << c.pattern;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250) * vek::testing::kSlowdown);
 }
 
 std::map<std::string, int32_t> Search(const std::string& path, int32_t mask) {

@@ -235,7 +235,7 @@ bool FastDigits(uint64_t m, int e, int32_t sig, int32_t dec, TFloatDigits& out) 
 bool BeginDigits(Extended value, int32_t& sig, uint64_t& m, int& e, TFloatDigits& out) {
   out.Negative = value < 0;
   Decompose(value, m, e);
-  if (m == 0 || !std::isfinite(value)) {
+  if (m == 0 || !IsFinite(value)) {
     SetZero(out);
     return false;
   }
@@ -379,7 +379,7 @@ void FloatToDigits(Extended value, int32_t significant, int32_t decimals, TFloat
 namespace {
 
 const char* NonFiniteWord(Extended value) {
-  if (std::isnan(value)) return "NAN";
+  if (IsNaN(value)) return "NAN";
   return value < 0 ? "-INF" : "INF";
 }
 
@@ -445,7 +445,7 @@ std::string General(const TFloatDigits& d, int precision, int digits) {
 }  // namespace
 
 std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int digits) {
-  if (!std::isfinite(value)) return NonFiniteWord(value);
+  if (!IsFinite(value)) return NonFiniteWord(value);
   precision = std::clamp(precision, 1, 18);
   TFloatDigits d;
   switch (format) {
@@ -487,7 +487,7 @@ std::string FloatToStr(Extended value) { return FloatToStrF(value, ffGeneral, 15
 std::string FixedText(Extended value, int width, int decimals) {
   width = std::min(width, kMaxField);
   decimals = std::clamp(decimals, 0, kMaxField);
-  if (!std::isfinite(value)) {
+  if (!IsFinite(value)) {
     std::string out = NonFiniteWord(value);
     PadLeft(out, width);
     return out;
@@ -514,7 +514,7 @@ std::string FixedText(Extended value, int width, int decimals) {
 
 std::string ScientificText(Extended value, int width) {
   width = std::min(width, kMaxField);
-  if (!std::isfinite(value)) {
+  if (!IsFinite(value)) {
     std::string out = NonFiniteWord(value);
     PadLeft(out, width);
     return out;

@@ -99,7 +99,7 @@ bool TryStrToFloat(std::string_view s, Extended& value) {
   if (!FloatSyntax(s, t)) return false;
   Extended v = 0;
   bool out_of_range = false;
-  if (!DecimalToExtended(t, v, out_of_range) || std::isinf(v)) return false;
+  if (!DecimalToExtended(t, v, out_of_range) || IsInf(v)) return false;
   value = v;
   return true;
 }
@@ -148,7 +148,11 @@ bool DecimalTo(std::string_view text, F& value, bool& out_of_range) {
 }  // namespace
 
 bool DecimalToExtended(std::string_view text, Extended& value, bool& out_of_range) {
+#if VEK_EXTENDED_IS_SOFT
+  return SoftExtended::FromDecimal(text, value, out_of_range);
+#else
   return DecimalTo(text, value, out_of_range);
+#endif
 }
 
 bool TryStrToFloat(std::string_view s, double& value) {

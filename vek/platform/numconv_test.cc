@@ -6,9 +6,12 @@
 #include <limits>
 
 #include "vek/platform/exception.h"
+#include "vek/testing/extended_literal.h"
 
 namespace vek::platform {
 namespace {
+
+using vek::testing::operator""_x;
 
 TEST(NumConv, Integers) {
   struct Case {
@@ -47,10 +50,10 @@ TEST(NumConv, FloatsIgnoreTheLocale) {
   struct Case {
     const char* text;
     bool ok;
-    long double value;
+    Extended value;
   } cases[] = {
-      {"1.5", true, 1.5L},   {" -2.25e2 ", true, -225.0L}, {"+.5", true, 0.5L},
-      {"3.", true, 3.0L},    {"1E-2", true, 0.01L},        {"1e5000", false, 0},
+      {"1.5", true, 1.5_x},   {" -2.25e2 ", true, -225.0_x}, {"+.5", true, 0.5_x},
+      {"3.", true, 3.0_x},    {"1E-2", true, 0.01_x},        {"1e5000", false, 0},
       {"1e-5000", true, 0},  {"1,5", false, 0},            {".", false, 0},
       {"e5", false, 0},      {"1e", false, 0},             {"", false, 0},
       {"nan", false, 0},     {"inf", false, 0},            {"1.2.3", false, 0},
@@ -94,14 +97,14 @@ TEST(NumConv, SubnormalsRoundToTheNearestValue) {
   }
   Extended x = 0;
   ASSERT_TRUE(TryStrToFloat("1e-4940", x));
-  EXPECT_GT(x, 0.0L);
+  EXPECT_GT(x, 0.0_x);
   EXPECT_LT(x, std::numeric_limits<Extended>::min());
   bool out_of_range = true;
   ASSERT_TRUE(DecimalToExtended("1e-4940", x, out_of_range));
   EXPECT_FALSE(out_of_range);
   ASSERT_TRUE(DecimalToExtended("1e-5000", x, out_of_range));
   EXPECT_TRUE(out_of_range);
-  EXPECT_EQ(x, 0.0L);
+  EXPECT_EQ(x, 0.0_x);
 }
 
 TEST(NumConv, ToText) {

@@ -102,6 +102,14 @@ class TClassInfo {
 
 // Declares the published properties of class C, in order. Getters and setters are anything
 // callable on the object (member function pointers, lambdas).
+// The value type a float property's setter takes, so that an Extended is converted to it.
+template <class S>
+struct FloatSetterArg;
+template <class R, class K, class A>
+struct FloatSetterArg<R (K::*)(A)> {
+  using type = std::decay_t<A>;
+};
+
 template <class C>
 class TPropertyList {
  public:
@@ -157,7 +165,9 @@ class TPropertyList {
     p.GetFloat = [get](const TPersistent& o) {
       return static_cast<Extended>(std::invoke(get, static_cast<const C&>(o)));
     };
-    p.SetFloat = [set](TPersistent& o, Extended v) { std::invoke(set, static_cast<C&>(o), v); };
+    p.SetFloat = [set](TPersistent& o, Extended v) {
+      std::invoke(set, static_cast<C&>(o), static_cast<typename FloatSetterArg<S>::type>(v));
+    };
     info_.Props.push_back(std::move(p));
     return *this;
   }

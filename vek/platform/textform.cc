@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "vek/platform/numconv.h"
@@ -20,11 +21,9 @@ constexpr int kMaxNesting = 64;   // objects within objects the reader accepts
 // Writing
 
 std::string FloatText(Extended v) {
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
+  if (IsNaN(v)) return "NAN";
+  if (IsInf(v)) return v > 0 ? "INF" : "-INF";
+  std::string s = ShortestText(v);
   // Keep a float recognisable as one when it is read back.
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
   return s;
@@ -389,16 +388,17 @@ class Reader {
       case TPropKind::Float: {
         Extended f;
         if (v.kind == Tok::Ident && (v.text == "NAN" || v.text == "INF")) {
-          f = v.text == "NAN" ? NAN : INFINITY;
+          f = v.text == "NAN" ? std::numeric_limits<Extended>::quiet_NaN()
+                              : std::numeric_limits<Extended>::infinity();
         } else if (v.kind == Tok::Symbol && v.text == "-") {
           lex_.Take();
           if (lex_.Peek().kind != Tok::Ident || lex_.Peek().text != "INF") Bad(v, where, "number expected");
-          f = -INFINITY;
+          f = -std::numeric_limits<Extended>::infinity();
         } else if (v.kind != Tok::Integer && v.kind != Tok::Float) {
           Bad(v, where, "number expected");
         } else {
           bool out_of_range;
-          if (!DecimalToExtended(v.text, f, out_of_range) || std::isinf(f))
+          if (!DecimalToExtended(v.text, f, out_of_range) || IsInf(f))
             Bad(v, where, "invalid number " + v.text);
         }
         lex_.Take();

@@ -5,9 +5,12 @@
 
 #include "vek/platform/registry.h"
 #include "vek/testing/sample_component.h"
+#include "vek/testing/extended_literal.h"
 
 namespace vek::platform {
 namespace {
+
+using vek::testing::operator""_x;
 
 using testing::RegisterSampleComponent;
 using testing::TSample;
@@ -34,7 +37,7 @@ TEST_F(TextForm, WritesEveryKindInDeclaredOrder) {
   s->SetMode(testing::smThird);
   s->SetMark('\'');
   s->SetCaption("it's\tdone\xe9");
-  s->SetRatio(1.5L);
+  s->SetRatio(1.5_x);
   s->GetFont()->SetSize(12);
   s->OnPing = [](TObject*) {};  // an event is not stored, assigned or not
   auto* child = new TSample(s);
@@ -60,7 +63,7 @@ TEST_F(TextForm, RoundTripsThroughTheSettersInStoredOrder) {
   s.SetName("S");
   s.SetCount(-7);
   s.SetCaption(std::string(150, 'x') + std::string("\0\x01'", 3));
-  s.SetRatio(0.1L);
+  s.SetRatio(0.1_x);
   s.GetFont()->SetFace("DejaVu Sans");
   s.SetMode(testing::smSecond);
   auto* child = new TSample(&s);
@@ -75,7 +78,7 @@ TEST_F(TextForm, RoundTripsThroughTheSettersInStoredOrder) {
   EXPECT_EQ(r->GetName(), "S");
   EXPECT_EQ(r->GetCount(), -7);
   EXPECT_EQ(r->GetCaption(), s.GetCaption());
-  EXPECT_EQ(r->GetRatio(), 0.1L);
+  EXPECT_EQ(r->GetRatio(), 0.1_x);
   EXPECT_EQ(r->GetMode(), testing::smSecond);
   EXPECT_EQ(r->GetFont()->GetFace(), "DejaVu Sans");
   EXPECT_EQ(r->Log(), (std::vector<std::string>{"Count", "Mode", "Caption", "Loaded"}));

@@ -2,18 +2,15 @@
 #ifndef VEK_PLATFORM_TYPES_H_
 #define VEK_PLATFORM_TYPES_H_
 
-#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vek::platform {
+#include "vek/platform/extended.h"
 
-// The 80-bit x87 extended float: 64-bit significand, 15-bit exponent, 10 significant bytes.
-using Extended = long double;
-static_assert(LDBL_MANT_DIG == 64, "long double must be the 80-bit x87 extended float");
+namespace vek::platform {
 
 // A dynamic array of bytes.
 using TBytes = std::vector<uint8_t>;

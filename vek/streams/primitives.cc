@@ -71,7 +71,7 @@ void WriteLnStream(TStream& OutStream, std::string_view text) {
 
 void WriteExtendedToStream(TStream& OutStream, Extended value) {
   uint8_t bytes[10];
-  std::memcpy(bytes, &value, sizeof bytes);
+  vek::platform::ExtendedToBytes(value, bytes);
   OutStream.WriteBuffer(bytes, sizeof bytes);
 }
 
@@ -134,10 +134,7 @@ Extended ReadExtendedFromStream(TStream& InStream, bool& ReadError) {
   } catch (...) {
     ReadError = true;
   }
-  Extended value;
-  std::memset(&value, 0, sizeof value);
-  std::memcpy(&value, bytes, sizeof bytes);
-  return value;
+  return vek::platform::ExtendedFromBytes(bytes);
 }
 
 int32_t ReadLongintFromStream(TStream& InStream, bool& ReadError) {

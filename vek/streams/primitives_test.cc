@@ -11,9 +11,13 @@
 #include "vek/platform/filestream.h"
 #include "vek/platform/strutil.h"
 #include "vek/testing/tempdir.h"
+#include "vek/testing/extended_literal.h"
 
 namespace Streams {
 namespace {
+
+using vek::testing::operator""_x;
+using vek::platform::Extended;
 
 using vek::platform::EReadError;
 using vek::platform::EWriteError;
@@ -142,7 +146,7 @@ TEST(WriteStream, StringsGoOutIn4096ByteBlocksAndNumbersInTheirLayout) {
   out.writes.clear();
   WriteLnStream(out, "ab");
   WriteLongintToStream(out, -2);
-  WriteExtendedToStream(out, 1.0L);
+  WriteExtendedToStream(out, 1.0_x);
   WriteStringStream(out, "");
   EXPECT_EQ(out.data().substr(10000),
             std::string("ab\r\n\xFE\xFF\xFF\xFF\0\0\0\0\0\0\0\x80\xFF\x3F", 18));
@@ -177,17 +181,16 @@ TEST(ReadNumbers, ShortReadsKeepTheBytesThatArrivedAndNeverRaise) {
   }
   TStringStream x(std::string("\0\0\0\0\0\0\0\x80\xFF\x3F\x01", 11));
   bool error = true;
-  EXPECT_EQ(ReadExtendedFromStream(x, error), 1.0L);
+  EXPECT_EQ(ReadExtendedFromStream(x, error), 1.0_x);
   EXPECT_FALSE(error);
-  Extended tiny;  // the byte 01 that arrived, then zeros
-  std::memset(&tiny, 0, sizeof tiny);
-  std::memcpy(&tiny, "\x01", 1);
+  const uint8_t arrived[10] = {1};  // the byte 01 that arrived, then zeros
+  const Extended tiny = vek::platform::ExtendedFromBytes(arrived);
   EXPECT_EQ(ReadExtendedFromStream(x, error), tiny);
   EXPECT_TRUE(error);
   TStringStream round;
-  WriteExtendedToStream(round, -1234.5678L);
+  WriteExtendedToStream(round, -1234.5678_x);
   round.SetPosition(0);
-  EXPECT_EQ(ReadExtendedFromStream(round, error), -1234.5678L);
+  EXPECT_EQ(ReadExtendedFromStream(round, error), -1234.5678_x);
 }
 
 TEST(ReadLnStream, LineEndModes) {
@@ -336,14 +339,14 @@ TEST(Primitives, StreamsThatRefuseGiveEndOfStreamResultsOrErrors) {
   EXPECT_EQ(StreamAsString(s), "");
   EXPECT_EQ(CountLinesInStream(s), 0);
   EXPECT_THROW(WriteStringStream(s, "x"), EWriteError);
-  EXPECT_THROW(WriteExtendedToStream(s, 1.0L), EWriteError);
+  EXPECT_THROW(WriteExtendedToStream(s, 1.0_x), EWriteError);
   for (bool raise : {false, true}) {
     RefusingStream r(raise);
     flag = false;
     EXPECT_EQ(ReadLongintFromStream(r, flag), 0);
     EXPECT_TRUE(flag);
     flag = false;
-    EXPECT_EQ(ReadExtendedFromStream(r, flag), 0.0L);
+    EXPECT_EQ(ReadExtendedFromStream(r, flag), 0.0_x);
     EXPECT_TRUE(flag);
   }
 }

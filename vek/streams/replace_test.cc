@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vek/stringl/errors.h"
+#include "vek/testing/emulation.h"
 
 namespace Streams {
 namespace {
@@ -197,7 +198,7 @@ TEST(SearchAndReplace, LinearInTheInputIgnoringCase) {
   for (int i = 0; i < 200000; ++i) input += "xA12b-";
   auto t0 = std::chrono::steady_clock::now();
   Outcome r = Replace(input, "a[0-9]*b", "@U@1@2@3", true);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2) * vek::testing::kSlowdown);
   EXPECT_TRUE(r.found);
   std::string want;
   for (int i = 0; i < 200000; ++i) want += "xA12b-";

@@ -16,10 +16,26 @@ constexpr int32_t kMaxField = 255;
 
 // The range of magnitudes that FormatData shows fixed, by number of decimals; each bound is
 // the 80-bit value nearest to the decimal one.
-constexpr Extended kLower[9] = {1.0L,    0.1L,     0.01L,     0.001L,     0.0001L,
-                                0.00001L, 0.000001L, 0.0000001L, 0.00000001L};
-constexpr Extended kUpper[9] = {999999999.0L, 9999999.9L, 999999.99L, 99999.999L, 9999.9999L,
-                                999.99999L,   99.999999L, 9.9999999L, 0.99999999L};
+constexpr Extended kLower[9] = {
+    VEK_EXTENDED_CONSTANT(1.0L, 0x3FFF, 0x8000000000000000ull),
+    VEK_EXTENDED_CONSTANT(0.1L, 0x3FFB, 0xCCCCCCCCCCCCCCCDull),
+    VEK_EXTENDED_CONSTANT(0.01L, 0x3FF8, 0xA3D70A3D70A3D70Aull),
+    VEK_EXTENDED_CONSTANT(0.001L, 0x3FF5, 0x83126E978D4FDF3Bull),
+    VEK_EXTENDED_CONSTANT(0.0001L, 0x3FF1, 0xD1B71758E219652Cull),
+    VEK_EXTENDED_CONSTANT(0.00001L, 0x3FEE, 0xA7C5AC471B478423ull),
+    VEK_EXTENDED_CONSTANT(0.000001L, 0x3FEB, 0x8637BD05AF6C69B6ull),
+    VEK_EXTENDED_CONSTANT(0.0000001L, 0x3FE7, 0xD6BF94D5E57A42BCull),
+    VEK_EXTENDED_CONSTANT(0.00000001L, 0x3FE4, 0xABCC77118461CEFDull)};
+constexpr Extended kUpper[9] = {
+    VEK_EXTENDED_CONSTANT(999999999.0L, 0x401C, 0xEE6B27FC00000000ull),
+    VEK_EXTENDED_CONSTANT(9999999.9L, 0x4016, 0x98967FE666666666ull),
+    VEK_EXTENDED_CONSTANT(999999.99L, 0x4012, 0xF423FFD70A3D70A4ull),
+    VEK_EXTENDED_CONSTANT(99999.999L, 0x400F, 0xC34FFFDF3B645A1Dull),
+    VEK_EXTENDED_CONSTANT(9999.9999L, 0x400C, 0x9C3FFFE5C91D14E4ull),
+    VEK_EXTENDED_CONSTANT(999.99999L, 0x4008, 0xF9FFFFD60E94EE39ull),
+    VEK_EXTENDED_CONSTANT(99.999999L, 0x4005, 0xC7FFFFDE7210BE94ull),
+    VEK_EXTENDED_CONSTANT(9.9999999L, 0x4002, 0x9FFFFFE5280D6543ull),
+    VEK_EXTENDED_CONSTANT(0.99999999L, 0x3FFE, 0xFFFFFFD50CE23B9Full)};
 
 // Leading blanks become '0'; a '-' right after them goes to the front.
 void ZeroPad(std::string& s) {
@@ -49,7 +65,7 @@ std::string strff(Extended x, int32_t width, int32_t decimals) {
   const bool zeros = width < 0;
   const int32_t w = std::min<int64_t>(std::llabs(static_cast<int64_t>(width)), kMaxField);
   decimals = std::min(decimals, kMaxField);
-  if (!std::isfinite(x)) return FixedText(x, w, 0);  // the word, blank-padded
+  if (!vek::platform::IsFinite(x)) return FixedText(x, w, 0);  // the word, blank-padded
   std::string s;
   if (decimals == -2) {
     s = ScientificText(x, w + 2);
@@ -67,7 +83,7 @@ std::string strff(Extended x, int32_t width, int32_t decimals) {
 }
 
 std::string FormatData(double x, int32_t width, int32_t decimals) {
-  Extended ax = std::fabs(static_cast<Extended>(x));
+  Extended ax = vek::platform::Abs(static_cast<Extended>(x));
   if (decimals >= 0 && decimals <= 8 &&
       (x == 0 || (kLower[decimals] <= ax && ax <= kUpper[decimals]))) {
     return FixedText(x, std::min(width, kMaxField), decimals);
@@ -99,7 +115,7 @@ std::string TimeString(double seconds, uint8_t style) {
     s = whole % 60;
   } else {
     uint64_t rest = static_cast<uint64_t>(std::fmod(seconds, 3600.0));  // fmod is exact
-    big_hours = std::floor(static_cast<Extended>(seconds) / 3600.0L);
+    big_hours = vek::platform::Floor(static_cast<Extended>(seconds) / 3600);
     m = rest / 60;
     s = rest % 60;
   }

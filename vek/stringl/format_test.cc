@@ -1,4 +1,5 @@
 #include "vek/stringl/format.h"
+#include "vek/testing/extended_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +8,25 @@
 namespace Stringl {
 namespace {
 
+using vek::testing::operator""_x;
+using vek::platform::Extended;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(Strff, FixedScientificAndZeroPadded) {
   struct Case {
-    long double x;
+    Extended x;
     int32_t w, d;
     const char* text;
   } cases[] = {
-      {3.14159L, 8, 2, "    3.14"},        {3.14159L, -8, 2, "00003.14"},
-      {-3.5L, -8, 2, "-0003.50"},          {-3.5L, 8, 2, "   -3.50"},
-      {9876.5L, 12, -2, " 9.87650E+03"},   {-0.00056789L, 12, -2, "-5.67890E-04"},
-      {9876.5L, -12, -2, "09.87650E+03"},  {1.0E150L, 12, -2, "************"},
-      {1.0E-100L, 10, -2, "**********"},   {0, 12, -2, " 0.00000E+00"},
-      {9876.5L, 14, -1, " 9.87650E+0003"}, {-1.5L, -14, -5, "-1.50000E+0000"},
-      {123456.0L, 3, 0, "123456"},         {2.5L, 0, 0, "3"},
+      {3.14159_x, 8, 2, "    3.14"},        {3.14159_x, -8, 2, "00003.14"},
+      {-3.5_x, -8, 2, "-0003.50"},          {-3.5_x, 8, 2, "   -3.50"},
+      {9876.5_x, 12, -2, " 9.87650E+03"},   {-0.00056789_x, 12, -2, "-5.67890E-04"},
+      {9876.5_x, -12, -2, "09.87650E+03"},  {1.0E150_x, 12, -2, "************"},
+      {1.0E-100_x, 10, -2, "**********"},   {0, 12, -2, " 0.00000E+00"},
+      {9876.5_x, 14, -1, " 9.87650E+0003"}, {-1.5_x, -14, -5, "-1.50000E+0000"},
+      {123456.0_x, 3, 0, "123456"},         {2.5_x, 0, 0, "3"},
       {kNaN, 6, 2, "   NAN"},            {-kInf, -7, -2, "   -INF"},
       {kInf, 2, 0, "INF"},
   };
@@ -31,8 +35,8 @@ TEST(Strff, FixedScientificAndZeroPadded) {
                                             << c.d;
   }
   for (int32_t w = 8; w <= 24; ++w) {
-    EXPECT_EQ(strff(-2.0L / 3, w, -2).size(), size_t(w)) << w;
-    EXPECT_EQ(strff(7e99L, -w, -2).size(), size_t(w)) << w;
+    EXPECT_EQ(strff(-2.0_x / 3, w, -2).size(), size_t(w)) << w;
+    EXPECT_EQ(strff(7e99_x, -w, -2).size(), size_t(w)) << w;
   }
   EXPECT_EQ(strff(1, INT32_MIN, 2).size(), 255u);  // no overflow of the width
 }

@@ -14,6 +14,7 @@
 #include "vek/stringl/register.h"
 #include "vek/testing/grep_oracle.h"
 #include "vek/testing/tempdir.h"
+#include "vek/testing/emulation.h"
 
 namespace Stringl {
 namespace {
@@ -392,7 +393,7 @@ TEST(GrepMatch, RepeatsCannotBlowUp) {
     g.SetRegExp(p);
     EXPECT_FALSE(g.MatchString(runs)) << p;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1) * vek::testing::kSlowdown);
 }
 
 TEST(GrepMatch, ScansFindEveryPlantedMatchAcrossBlockEdges) {
@@ -554,7 +555,7 @@ TEST(GrepMatch, ChainsOfRepeatsCostAPassEach) {
   ASSERT_TRUE(g.MatchString(subject));
   EXPECT_EQ(g.MatchStart(), 1);
   EXPECT_EQ(g.MatchEnd(), 1000001);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1) * vek::testing::kSlowdown);
 }
 
 }  // namespace

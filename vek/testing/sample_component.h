@@ -39,8 +39,8 @@ class TSample : public platform::TComponent {
   void SetMark(char v) { mark_ = v; }
   const std::string& GetCaption() const { return caption_; }
   void SetCaption(const std::string& v) { caption_ = v; log_.push_back("Caption"); }
-  long double GetRatio() const { return ratio_; }
-  void SetRatio(long double v) { ratio_ = v; }
+  platform::Extended GetRatio() const { return ratio_; }
+  void SetRatio(platform::Extended v) { ratio_ = v; }
   TSampleFont* GetFont() { return &font_; }
   platform::TNotifyEvent OnPing;
   // Setter calls in order, and whether Loaded ran.
@@ -58,7 +58,7 @@ class TSample : public platform::TComponent {
   TSampleMode mode_ = smFirst;
   char mark_ = '*';
   std::string caption_;
-  long double ratio_ = 0;
+  platform::Extended ratio_ = 0;
   TSampleFont font_;
   std::vector<std::string> log_;
 };

@@ -1,6 +1,7 @@
 #include "vek/testing/tool.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "vek/testing/tempdir.h"
@@ -122,18 +123,21 @@ std::string Quote(const std::string& s) {
 
 namespace {
 
-// Runs the program with its standard output to `out_path`, or collected when it is empty.
-ToolResult RunWithOutput(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input, const std::string& out_path) {
+// Runs the program with its standard output to `out_path`, or collected when it is empty; on
+// POSIX after the words of `launcher` (env and an emulator, or nothing).
+ToolResult RunWithOutput(const std::string& launcher, const std::string& program,
+                         const std::vector<std::string>& args, const std::string& input,
+                         const std::string& out_path) {
   TempDir dir;
   std::string in = dir.Write("stdin", input);
   std::string out = out_path.empty() ? dir.File("stdout") : out_path;
   std::string err = dir.File("stderr");
   ToolResult r;
 #ifdef _WIN32
+  (void)launcher;  // Wine starts a cross build's programs by itself
   r.exit_code = Run(program, args, in, out, err);
 #else
-  std::string cmd = Quote(program);
+  std::string cmd = launcher.empty() ? Quote(program) : launcher + " " + Quote(program);
   for (const std::string& a : args) cmd.append(" ").append(Quote(a));
   cmd.append(" <").append(Quote(in)).append(" >").append(Quote(out));
   cmd.append(" 2>").append(Quote(err));
@@ -165,11 +169,13 @@ ToolResult RunInLocale(const std::string& locale, const std::vector<std::string>
                        const std::string& input, const std::string& out_path) {
 #ifdef _WIN32
   (void)locale;
-  return RunWithOutput(VektoolPath(), args, input, out_path);
+  return RunWithOutput({}, VektoolPath(), args, input, out_path);
 #else
-  std::vector<std::string> env_args = {"LC_ALL=" + locale, VektoolPath()};
-  env_args.insert(env_args.end(), args.begin(), args.end());
-  return RunWithOutput("/usr/bin/env", env_args, input, out_path);
+  std::string launcher = "/usr/bin/env " + Quote("LC_ALL=" + locale);
+#ifdef VEK_TOOL_EMULATOR
+  launcher += " " VEK_TOOL_EMULATOR;
+#endif
+  return RunWithOutput(launcher, VektoolPath(), args, input, out_path);
 #endif
 }
 
@@ -177,7 +183,7 @@ ToolResult RunInLocale(const std::string& locale, const std::vector<std::string>
 
 ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& input) {
-  return RunWithOutput(program, args, input, {});
+  return RunWithOutput({}, program, args, input, {});
 }
 
 ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input) {
@@ -198,8 +204,13 @@ ToolResult RunVektoolTo(const std::vector<std::string>& args, const std::string&
 
 int RunVektoolSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
                         int signal) {
-  const std::string path = VektoolPath();
-  std::vector<std::string> argv_text = {path};
+  std::vector<std::string> argv_text;
+#ifdef VEK_TOOL_EMULATOR
+  // The emulator's words, then the tool.
+  std::istringstream emulator(VEK_TOOL_EMULATOR);
+  for (std::string word; emulator >> word;) argv_text.push_back(word);
+#endif
+  argv_text.push_back(VektoolPath());
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());
@@ -211,7 +222,7 @@ int RunVektoolSignalled(const std::vector<std::string>& args, const std::functio
     const int null = open("/dev/null", O_RDWR);
     for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
-    execv(path.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

@@ -4,10 +4,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#include "vek/platform/numconv.h"
+#include "vek/testing/extended_literal.h"
 
 namespace Univconst {
 namespace {
 
+using vek::testing::operator""_x;
+
+#if !VEK_EXTENDED_IS_SOFT
 TEST(Constants, AgreeWithTheMathematics) {
   // Each constant is within one unit in the last place of the value computed in 80 bits.
   struct Case {
@@ -25,19 +32,53 @@ TEST(Constants, AgreeWithTheMathematics) {
   };
   for (const Case& c : cases) EXPECT_NEAR(c.constant, c.computed, 4 * std::fabs(c.computed) * 1.1e-19L);
 }
+#endif
+
+// Each constant is the 80-bit value nearest to the decimal the header writes: where the
+// software type holds the constants as bits, this holds those bits against the text.
+TEST(Constants, AreTheValuesNearestToTheirDecimals) {
+  struct Case {
+    Extended constant;
+    const char* text;
+  } cases[] = {
+      {uc_e, "2.7182818284590452352"},        {uc_etom1, "0.3678794411714423216"},
+      {uc_lg2, "0.3010299956639811952"},      {uc_lg5, "0.6989700043360188048"},
+      {uc_lge, "0.43429448190325182765"},     {uc_lgPi, "0.49714987269413385437"},
+      {uc_ln10, "2.302585092994045684"},      {uc_ln2, "0.6931471805599453094"},
+      {uc_lnPi, "1.1447298858494001741"},     {uc_PiH, "1.5707963267948966193"},
+      {uc_PiSqr, "9.8696044010893586185"},    {uc_Pitom1, "0.3183098861837906715"},
+      {uc_sqrt2, "1.4142135623730950489"},    {uc_sqrt2pi, "2.5066282746310005023"},
+      {uc_sqrt2pitom1, "0.39894228040143267793"}, {uc_GoldenR, "1.6180339887498948481"},
+      {uc_MinReal, "2.9E-39"},                {uc_MaxReal, "1.7E38"},
+      {uc_MinSingle, "1.5E-45"},              {uc_MaxSingle, "3.4E38"},
+      {uc_MinDouble, "5.0E-324"},             {uc_MaxDouble, "1.6999999999999999999E308"},
+      {uc_MinExtended, "3.6E-4951"},          {uc_MaxExtended, "1.1E4932"},
+  };
+  for (const Case& c : cases) {
+    Extended v = 0;
+    bool out_of_range;
+    ASSERT_TRUE(vek::platform::DecimalToExtended(c.text, v, out_of_range)) << c.text;
+    uint8_t got[10], want[10];
+    vek::platform::ExtendedToBytes(c.constant, want);
+    vek::platform::ExtendedToBytes(v, got);
+    EXPECT_EQ(std::memcmp(got, want, 10), 0) << c.text;
+  }
+}
 
 TEST(Constants, LimitsAreTheShortDecimals) {
-  EXPECT_LT(uc_MaxDouble, 1.7E308L);
-  EXPECT_GE(std::nextafter(uc_MaxDouble, 2E308L), 1.7E308L);  // the 80-bit value just below
+  EXPECT_LT(uc_MaxDouble, 1.7E308_x);
+  uint8_t above[10];  // the 80-bit value just above
+  vek::platform::ExtendedToBytes(uc_MaxDouble, above);
+  ++above[0];
+  EXPECT_GE(vek::platform::ExtendedFromBytes(above), 1.7E308_x);
   // A double compares with uc_MaxDouble as with 1.7E308.
   EXPECT_TRUE(1.75E308 > uc_MaxDouble);
-  EXPECT_EQ(uc_MinExtended, std::ldexp(1.0L, -16445));
-  EXPECT_EQ(uc_MaxExtended, 1.1E4932L);
-  EXPECT_GT(uc_MinDouble, 4.9E-324L);
+  EXPECT_TRUE(std::nextafter(1.7E308, 0.0) < uc_MaxDouble);
+  EXPECT_EQ(uc_MinExtended, std::numeric_limits<Extended>::denorm_min());
+  EXPECT_GT(uc_MinDouble, Extended(std::numeric_limits<double>::denorm_min()));
   // The 10 bytes of 1.0 as an extended float, for the record of the layout.
-  const Extended one = 1.0L;
   unsigned char bytes[10];
-  std::memcpy(bytes, &one, 10);
+  vek::platform::ExtendedToBytes(Extended(1), bytes);
   const unsigned char want[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};
   EXPECT_EQ(std::memcmp(bytes, want, 10), 0);
 }
