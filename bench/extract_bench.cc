@@ -22,9 +22,9 @@ constexpr const char* kText = "needle-absent";
 class BigFile {
  public:
   BigFile() : path_("/tmp/vek_extract_bench_" + std::to_string(std::random_device{}()) + ".txt") {
-    static const char* const kWords[] = {"the", "needle", "of", "absent", "and", "stream",
-                                         "lines", "a", "text", "in", "to", "extract", "it",
-                                         "is", "not", "here", "then", "sent", "Needles"};
+    static const char* const kWords[] = {
+        "the", "needle",  "of", "absent", "and", "stream", "lines", "a",    "text",   "in",
+        "to",  "extract", "it", "is",     "not", "here",   "then",  "sent", "Needles"};
     std::mt19937 rng(7);
     std::FILE* f = std::fopen(path_.c_str(), "wb");
     if (f == nullptr) std::abort();

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 const std::string& Root() {
   static const std::string root = [] {
-    fs::path p = fs::temp_directory_path() / ("vekbench-filesys-" + std::to_string(std::random_device()()));
+    fs::path p =
+        fs::temp_directory_path() / ("vekbench-filesys-" + std::to_string(std::random_device()()));
     fs::create_directories(p);
     return p.string();
   }();

@@ -21,17 +21,17 @@ namespace {
 const std::string& Text() {
   static const std::string text = [] {
     static const char* const kWords[] = {
-        "the",   "of",    "and",  "to",     "in",    "is",   "that",  "for",  "it",
-        "as",    "with",  "was",  "on",     "be",    "at",   "by",    "this", "had",
-        "not",   "are",   "but",  "from",   "or",    "have", "an",    "they", "which",
-        "one",   "you",   "were", "her",    "all",   "she",  "there", "would", "their",
-        "we",    "him",   "been", "has",    "when",  "who",  "will",  "more", "no",
-        "if",    "out",   "so",   "said",   "what",  "up",   "its",   "about", "into",
-        "than",  "them",  "can",  "only",   "other", "new",  "some",  "could", "time",
-        "these", "two",   "may",  "then",   "do",    "first", "any",  "my",    "now",
-        "such",  "like",  "our",  "over",   "man",   "me",   "even",  "most", "made",
-        "after", "also",  "did",  "many",   "before", "must", "through", "back", "years",
-        "where", "much",  "your", "way",    "well",  "down", "should", "because", "each"};
+        "the",   "of",   "and",  "to",   "in",     "is",    "that",    "for",     "it",
+        "as",    "with", "was",  "on",   "be",     "at",    "by",      "this",    "had",
+        "not",   "are",  "but",  "from", "or",     "have",  "an",      "they",    "which",
+        "one",   "you",  "were", "her",  "all",    "she",   "there",   "would",   "their",
+        "we",    "him",  "been", "has",  "when",   "who",   "will",    "more",    "no",
+        "if",    "out",  "so",   "said", "what",   "up",    "its",     "about",   "into",
+        "than",  "them", "can",  "only", "other",  "new",   "some",    "could",   "time",
+        "these", "two",  "may",  "then", "do",     "first", "any",     "my",      "now",
+        "such",  "like", "our",  "over", "man",    "me",    "even",    "most",    "made",
+        "after", "also", "did",  "many", "before", "must",  "through", "back",    "years",
+        "where", "much", "your", "way",  "well",   "down",  "should",  "because", "each"};
     std::mt19937 rng(7);
     std::string s;
     s.reserve((64u << 20) + 64);

@@ -56,7 +56,8 @@ const std::vector<std::vector<int32_t>>& Offsets() {
 }
 
 void Report(benchmark::State& state, int64_t marks) {
-  state.counters["marks/s"] = benchmark::Counter(static_cast<double>(marks), benchmark::Counter::kIsRate);
+  state.counters["marks/s"] =
+      benchmark::Counter(static_cast<double>(marks), benchmark::Counter::kIsRate);
 }
 
 void BM_Canvas(benchmark::State& state) {

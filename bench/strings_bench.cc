@@ -24,13 +24,15 @@ const std::string& Text() {
 
 void BM_ReplaceStringInString(benchmark::State& state) {
   const std::string& t = Text();
-  for (auto _ : state) benchmark::DoNotOptimize(Stringl::ReplaceStringInString(t, "needle", "pin", false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Stringl::ReplaceStringInString(t, "needle", "pin", false));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
 
 void BM_ReplaceStringInStringIgnoreCase(benchmark::State& state) {
   const std::string& t = Text();
-  for (auto _ : state) benchmark::DoNotOptimize(Stringl::ReplaceStringInString(t, "NEEDLE", "pin", true));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Stringl::ReplaceStringInString(t, "NEEDLE", "pin", true));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
 

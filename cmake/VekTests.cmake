@@ -64,6 +64,13 @@ endif()
 # Packaging: a consumer built against the installed tree (as built), against a static build of
 # the library, and against the Debian packages unpacked into a scratch root (built again from
 # the sources for /usr, in a release tree), which lintian then checks.
+if(NOT CMAKE_CROSSCOMPILING AND NOT VEKBASE_SOFT_EXTENDED)
+  # The sources' layout (.clang-format), once per tree: in the native build only.
+  add_test(NAME style.clang_format
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -P ${PROJECT_SOURCE_DIR}/cmake/VekFormatCheck.cmake)
+  set_tests_properties(style.clang_format PROPERTIES SKIP_REGULAR_EXPRESSION "check is skipped")
+endif()
 if(NOT CMAKE_CROSSCOMPILING)
   set(vek_packaging_modes install)
   if(BUILD_SHARED_LIBS AND NOT WIN32)

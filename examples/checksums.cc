@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   // The standard CRC-32 of IEEE 802.3; 0 when the file cannot be read. The routine gives the
   // 32 bits as a signed number.
   uint32_t crc = static_cast<uint32_t>(Dstruct::CalcCRC32ofFile(argv[1]));
-  std::cout << "CRC-32 " << std::hex << std::uppercase << std::setw(8) << std::setfill('0')
-            << crc << std::dec << "  " << argv[1] << "\n";
+  std::cout << "CRC-32 " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << crc
+            << std::dec << "  " << argv[1] << "\n";
 
   // The encoder reads from the input stream's position, so the buffer is written and the
   // position set back to its start. Four zero bytes in a row become "z".

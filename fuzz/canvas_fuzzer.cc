@@ -42,10 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TCanvas& c = *bmp.Canvas();
   while (r.n > 0) {
     switch (r.Byte() % 12) {
-      case 0: c.MoveTo(r.Int(), r.Int()); break;
-      case 1: c.LineTo(r.Int(), r.Int()); break;
-      case 2: c.Rectangle(r.Int(), r.Int(), r.Int(), r.Int()); break;
-      case 3: c.Ellipse(r.Int(), r.Int(), r.Int(), r.Int()); break;
+      case 0:
+        c.MoveTo(r.Int(), r.Int());
+        break;
+      case 1:
+        c.LineTo(r.Int(), r.Int());
+        break;
+      case 2:
+        c.Rectangle(r.Int(), r.Int(), r.Int(), r.Int());
+        break;
+      case 3:
+        c.Ellipse(r.Int(), r.Int(), r.Int(), r.Int());
+        break;
       case 4: {
         TPoint pts[5];
         const int n = r.Byte() % 6;
@@ -53,16 +61,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         c.Polygon(pts, n);
         break;
       }
-      case 5: c.Pen().SetWidth(r.Byte() % 9); break;
-      case 6: c.Pen().SetStyle(static_cast<TPenStyle>(r.Byte() % 7)); break;
-      case 7: c.Brush().SetStyle(static_cast<TBrushStyle>(r.Byte() % 2)); break;
-      case 8: Vekbase::DrawMarkOnCanvas(c, static_cast<uint8_t>(r.Byte() % 48), r.Int(), r.Int()); break;
+      case 5:
+        c.Pen().SetWidth(r.Byte() % 9);
+        break;
+      case 6:
+        c.Pen().SetStyle(static_cast<TPenStyle>(r.Byte() % 7));
+        break;
+      case 7:
+        c.Brush().SetStyle(static_cast<TBrushStyle>(r.Byte() % 2));
+        break;
+      case 8:
+        Vekbase::DrawMarkOnCanvas(c, static_cast<uint8_t>(r.Byte() % 48), r.Int(), r.Int());
+        break;
       case 9:
         Vekbase::DrawFrame(c, static_cast<Vekbase::TFrameStyle>(r.Byte() % 7), r.Int(), r.Int(),
                            r.Int(), r.Int(), clRed, clLime, clBlue, clBlack, clYellow);
         break;
-      case 10: c.SetPixels(r.Int(), r.Int(), r.Int()); break;
-      case 11: c.FillRect(Rect(r.Int(), r.Int(), r.Int(), r.Int())); break;
+      case 10:
+        c.SetPixels(r.Int(), r.Int(), r.Int());
+        break;
+      case 11:
+        c.FillRect(Rect(r.Int(), r.Int(), r.Int(), r.Int()));
+        break;
     }
   }
   return 0;

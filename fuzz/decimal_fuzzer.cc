@@ -12,8 +12,8 @@
 
 namespace {
 
-using vek::testing::PlainStream;
 using vek::platform::TStringStream;
+using vek::testing::PlainStream;
 
 // The expected value and the position after the scan.
 int32_t Reference(const std::string& s, size_t& pos) {

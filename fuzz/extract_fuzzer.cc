@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Streams::ClearExtractMarks();
   const bool file_done = Streams::ExtractFromStream(file, file_out, program, 2000);
   const std::string folded = vek::platform::LowerCase(program_text);
-  const bool timed = folded.find("date") != std::string::npos || folded.find('$') != std::string::npos;
+  const bool timed =
+      folded.find("date") != std::string::npos || folded.find('$') != std::string::npos;
   if (done != file_done || in.GetPosition() != file.GetPosition() ||
       (!timed && out.View() != file_out.View()))
     __builtin_trap();

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       size_t cut = in.find('\0');
       if (cut == std::string::npos || in.size() > 1024) return 0;  // the oracle is quadratic
       std::string_view name(in.data(), cut), pattern(in.data() + cut + 1, in.size() - cut - 1);
-      if (vek::platform::MatchesMask(name, pattern) != vek::testing::MaskOracle(name, pattern)) std::abort();
+      if (vek::platform::MatchesMask(name, pattern) != vek::testing::MaskOracle(name, pattern))
+        std::abort();
       break;
     }
     case 1: {

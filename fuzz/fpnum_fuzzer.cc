@@ -15,8 +15,8 @@
 
 namespace {
 
-using vek::testing::PlainStream;
 using vek::platform::TStringStream;
+using vek::testing::PlainStream;
 
 }  // namespace
 

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!input.empty()) in.WriteBuffer(input.data(), static_cast<int32_t>(input.size()));
   bool found = false;
   try {
-    found = Streams::SearchAndReplace(in, out, pattern, tmpl, ignore_case, token, mode, cond,
-                                      Relabel);
+    found =
+        Streams::SearchAndReplace(in, out, pattern, tmpl, ignore_case, token, mode, cond, Relabel);
   } catch (const Stringl::EVEKStringlError&) {
     if (out.GetSize() != 0) __builtin_trap();
     return 0;

@@ -25,8 +25,7 @@ class FuzzTable : public Dstruct::TStringArray {
 };
 
 // Outcome of one read: 0 incomplete, 1 complete, 2 refused as too large.
-int Read(FuzzTable& t, Dstruct::XMLSource* src, vek::platform::TextFile* f,
-         const std::string& id) {
+int Read(FuzzTable& t, Dstruct::XMLSource* src, vek::platform::TextFile* f, const std::string& id) {
   try {
     return (src ? t.ReadXMLBlock(*src, id) : t.ReadFromOpenXMLFile(*f, id)) ? 1 : 0;
   } catch (const Dstruct::EVEKDStructError&) {

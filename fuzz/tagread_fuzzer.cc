@@ -19,8 +19,8 @@
 
 namespace {
 
-using vek::testing::PlainStream;
 using vek::platform::TStringStream;
+using vek::testing::PlainStream;
 
 // A file name of its own in the temporary directory, kept in a plain array so that the exit
 // handler that removes the file never sees a destroyed string.

@@ -4,9 +4,9 @@
 // component through its setters, which accept any value of their type (an enumeration ordinal
 // without an identifier among them): writing it, reading that back and writing again must give
 // the same text byte for byte.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -33,7 +33,8 @@ void SetFromBytes(vek::testing::TSample& s, const uint8_t* data, size_t size) {
   s.SetRatio(ratio);
   s.GetFont()->SetSize(font_size);
   if (size > sizeof head)
-    s.SetCaption(std::string(reinterpret_cast<const char*>(data) + sizeof head, size - sizeof head));
+    s.SetCaption(
+        std::string(reinterpret_cast<const char*>(data) + sizeof head, size - sizeof head));
 }
 
 }  // namespace

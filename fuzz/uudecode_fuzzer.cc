@@ -1,7 +1,7 @@
 // UUDecodeStr on any bytes: never more bytes than announced; a valid line decodes back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 

@@ -32,7 +32,8 @@ TEST(VektoolA85, InvalidTextIsAnInputErrorNamingTheResult) {
   // The offset counts every byte read, the skipped line breaks included.
   const struct {
     std::string text, code, offset;
-  } cases[] = {{"FC N8~>", "-1", "offset 2"}, {"FCzN8~>", "-2", "offset 2"},
+  } cases[] = {{"FC N8~>", "-1", "offset 2"},
+               {"FCzN8~>", "-2", "offset 2"},
                {"\r\nFC\nz N8~>", "-1", "offset 5"}};
   for (const auto& c : cases) {
     auto r = RunVektool({"a85", "decode"}, c.text);
@@ -49,14 +50,17 @@ TEST(VektoolA85, StandardRuleForExchange) {
   struct Case {
     std::string bytes, text;
   } cases[] = {
-      {"abc", "@:E^~>"}, {"test", "FCfN8~>"}, {std::string(4, '\0') + "a", "z@/~>"},
+      {"abc", "@:E^~>"},
+      {"test", "FCfN8~>"},
+      {std::string(4, '\0') + "a", "z@/~>"},
       {"hello world!!", "BOu!rD]j7BEbo80+T~>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunVektool({"a85", "encode", "--standard"}, c.bytes).out, c.text);
     EXPECT_EQ(RunVektool({"a85", "decode", "--standard"}, c.text).out, c.bytes);
-    EXPECT_EQ(RunVektool({"a85", "decode", "--standard"}, "<~" + c.text.substr(0, 2) +
-                                                             " \n\t\v\f\r" + c.text.substr(2)).out,
+    EXPECT_EQ(RunVektool({"a85", "decode", "--standard"},
+                         "<~" + c.text.substr(0, 2) + " \n\t\v\f\r" + c.text.substr(2))
+                  .out,
               c.bytes);
   }
   // This library's rule for the same bytes differs in the final group.

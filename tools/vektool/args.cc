@@ -11,7 +11,8 @@
 namespace vektool {
 namespace {
 
-[[noreturn]] void Refuse(const std::string& name, const std::string& text, const std::string& what) {
+[[noreturn]] void Refuse(const std::string& name, const std::string& text,
+                         const std::string& what) {
   throw Failure(name + ": '" + text + "' is not " + what);
 }
 
@@ -54,7 +55,8 @@ CLI::Option* AddInputFile(CLI::App& job, std::string& file, const std::string& w
   return job.add_option("FILE", file, what + " (standard input when absent or -)");
 }
 
-CLI::Option* AddInputFiles(CLI::App& job, std::vector<std::string>& files, const std::string& more) {
+CLI::Option* AddInputFiles(CLI::App& job, std::vector<std::string>& files,
+                           const std::string& more) {
   return job.add_option("FILE", files, "input files (standard input when none, or for -)" + more);
 }
 

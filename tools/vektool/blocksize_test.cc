@@ -26,8 +26,8 @@ struct Job {
 // Text lines of words, CR LF and LF ends, lines longer than a UU line, empty lines, and
 // `extra` spliced in at a few places.
 std::string Text(std::mt19937& rng, size_t size, const std::string& extra) {
-  static const char* const kWords[] = {"abc", "abx", "Hello", "x", "a1b22", "ccc", "tail",
-                                       "AbC", "b", "needle", "&amp;", "&#65;", "&lt;x"};
+  static const char* const kWords[] = {"abc", "abx", "Hello",  "x",     "a1b22", "ccc",  "tail",
+                                       "AbC", "b",   "needle", "&amp;", "&#65;", "&lt;x"};
   std::string t;
   while (t.size() < size) {
     const size_t words = rng() % 9 == 0 ? 40 : rng() % 6;
@@ -87,8 +87,8 @@ void ExpectTheSameAtEveryBlockSize(const std::vector<Job>& jobs) {
       if (std::string(block) == "1" && job.input.size() > 1200) continue;
       const ToolResult got = RunAt(job, std::string(block));
       EXPECT_EQ(got.exit_code, want.exit_code) << name << "at " << block;
-      EXPECT_TRUE(got.out == want.out) << name << "at " << block << ": " << got.out.size()
-                                       << " bytes, not " << want.out.size();
+      EXPECT_TRUE(got.out == want.out)
+          << name << "at " << block << ": " << got.out.size() << " bytes, not " << want.out.size();
       EXPECT_EQ(got.err, want.err) << name << "at " << block;
     }
   }
@@ -123,12 +123,22 @@ TEST(BlockSize, JobsOverTheWholeInput) {
   const Inputs in;
   std::vector<Job> jobs;
   for (const std::string& input : {in.binary, in.bytes}) {
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{"lines"}, {"crc16"}, {"crc16", "--ccitt"}, {"crc32"},
-          {"html", "escape"}, {"html", "resolve"}, {"uu", "encode"},
-          {"uu", "encode", "--begin", "f"}, {"a85", "encode"}, {"a85", "encode", "--standard"},
-          {"rle", "encode"}, {"rle", "decode"}, {"scramble"}, {"descramble", "--key", "9"},
-          {"oem2ansi"}, {"ansi2oem", "--codepage", "850"}})
+    for (std::vector<std::string> args : {std::vector<std::string>{"lines"},
+                                          {"crc16"},
+                                          {"crc16", "--ccitt"},
+                                          {"crc32"},
+                                          {"html", "escape"},
+                                          {"html", "resolve"},
+                                          {"uu", "encode"},
+                                          {"uu", "encode", "--begin", "f"},
+                                          {"a85", "encode"},
+                                          {"a85", "encode", "--standard"},
+                                          {"rle", "encode"},
+                                          {"rle", "decode"},
+                                          {"scramble"},
+                                          {"descramble", "--key", "9"},
+                                          {"oem2ansi"},
+                                          {"ansi2oem", "--codepage", "850"}})
       jobs.push_back({args, input});
   }
   ExpectTheSameAtEveryBlockSize(jobs);
@@ -187,8 +197,9 @@ TEST(BlockSize, DecodersAcrossBoundaries) {
       if (i % 7 == 3) broken += "\r\n";
       if (standard && i % 13 == 5) broken += " \t\v";
     }
-    const std::string texts[] = {coded, broken, "<~" + coded, coded + "junk",
-                                 coded.substr(0, coded.size() - 4), "FCzN8FC N8~>", "zz!!~>"};
+    const std::string texts[] = {
+        coded,          broken,  "<~" + coded, coded + "junk", coded.substr(0, coded.size() - 4),
+        "FCzN8FC N8~>", "zz!!~>"};
     for (const std::string& t : texts) jobs.push_back({dec, t});
   }
 

@@ -45,18 +45,27 @@ TEST(VektoolCli, UnreadableInputsAreNamed) {
     std::string name;  // as the message names it
     std::vector<std::string> args;
   };
-  const Job jobs[] = {
-      {"crc16", {"crc16"}},           {"crc32", {"crc32"}},
-      {"a85 encode", {"a85", "encode"}}, {"a85 decode", {"a85", "decode"}},
-      {"rle encode", {"rle", "encode"}}, {"rle decode", {"rle", "decode"}},
-      {"uu encode", {"uu", "encode"}},   {"uu decode", {"uu", "decode"}},
-      {"html escape", {"html", "escape"}}, {"html resolve", {"html", "resolve"}},
-      {"scramble", {"scramble"}},     {"descramble", {"descramble"}},
-      {"oem2ansi", {"oem2ansi"}},     {"ansi2oem", {"ansi2oem"}},
-      {"lines", {"lines"}},           {"grep", {"grep", "x"}},
-      {"xmltag", {"xmltag", "a"}},    {"replace", {"replace", "a", "b"}},
-      {"table tsv2xml", {"table", "tsv2xml"}}, {"table xml2tsv", {"table", "xml2tsv"}},
-      {"extract", {"extract", dir.Write("p.txt", "copyall\n")}}};
+  const Job jobs[] = {{"crc16", {"crc16"}},
+                      {"crc32", {"crc32"}},
+                      {"a85 encode", {"a85", "encode"}},
+                      {"a85 decode", {"a85", "decode"}},
+                      {"rle encode", {"rle", "encode"}},
+                      {"rle decode", {"rle", "decode"}},
+                      {"uu encode", {"uu", "encode"}},
+                      {"uu decode", {"uu", "decode"}},
+                      {"html escape", {"html", "escape"}},
+                      {"html resolve", {"html", "resolve"}},
+                      {"scramble", {"scramble"}},
+                      {"descramble", {"descramble"}},
+                      {"oem2ansi", {"oem2ansi"}},
+                      {"ansi2oem", {"ansi2oem"}},
+                      {"lines", {"lines"}},
+                      {"grep", {"grep", "x"}},
+                      {"xmltag", {"xmltag", "a"}},
+                      {"replace", {"replace", "a", "b"}},
+                      {"table tsv2xml", {"table", "tsv2xml"}},
+                      {"table xml2tsv", {"table", "xml2tsv"}},
+                      {"extract", {"extract", dir.Write("p.txt", "copyall\n")}}};
   for (const std::string& input : {missing, dir.path()}) {
     for (const Job& job : jobs) {
       std::vector<std::string> args = job.args;

@@ -5,8 +5,8 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/dstruct/ascii85.h"
 #include "vek/dstruct/ascii85_common.h"
 
@@ -21,10 +21,14 @@ constexpr const char* kRule =
 
 std::string CommonFault(int32_t code) {
   switch (code) {
-    case Dstruct::kA85CommonZInGroup: return "a \"z\" inside a group";
-    case Dstruct::kA85CommonOverflow: return "a group above 2^32 - 1";
-    case Dstruct::kA85CommonLoneDigit: return "a final group of a single character";
-    default: return "a character that is not ASCII85";
+    case Dstruct::kA85CommonZInGroup:
+      return "a \"z\" inside a group";
+    case Dstruct::kA85CommonOverflow:
+      return "a group above 2^32 - 1";
+    case Dstruct::kA85CommonLoneDigit:
+      return "a final group of a single character";
+    default:
+      return "a character that is not ASCII85";
   }
 }
 
@@ -36,11 +40,13 @@ void vektool::SetupA85(CLI::App& app) {
   auto* enc = cmd->add_subcommand(
       "encode", std::string("Encode FILE or standard input, ending with ~>") + kRule);
   auto* dec = cmd->add_subcommand(
-      "decode", std::string("Decode FILE or standard input up to ~>, skipping CR and LF (exit 2, "
-                            "naming the fault and its byte offset, counted from 0, when the "
-                            "text holds invalid characters)") +
-                    kRule + " With --standard an opening \"<~\" and any white space (blank, "
-                            "tab, CR, LF, VT, FF, NUL) are skipped, and decoding stops at the first fault.");
+      "decode",
+      std::string("Decode FILE or standard input up to ~>, skipping CR and LF (exit 2, "
+                  "naming the fault and its byte offset, counted from 0, when the "
+                  "text holds invalid characters)") +
+          kRule +
+          " With --standard an opening \"<~\" and any white space (blank, "
+          "tab, CR, LF, VT, FF, NUL) are skipped, and decoding stops at the first fault.");
   struct Args {
     std::string file;
     bool standard = false;
@@ -72,9 +78,11 @@ void vektool::SetupA85(CLI::App& app) {
     if (result == 0) return;
     const std::string where = " at byte offset " + std::to_string(offset);
     if (d->standard) throw vektool::Failure(CommonFault(result) + where);
-    throw vektool::Failure(std::string(result == -2 ? "a \"z\" inside a group"
-                                                    : "invalid character in the text") +
-                           " (result " + std::to_string(result) + "); the first invalid "
-                           "character is" + where);
+    throw vektool::Failure(
+        std::string(result == -2 ? "a \"z\" inside a group" : "invalid character in the text") +
+        " (result " + std::to_string(result) +
+        "); the first invalid "
+        "character is" +
+        where);
   });
 }

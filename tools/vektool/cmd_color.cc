@@ -10,8 +10,8 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/platform/graphics.h"
 #include "vek/vekcolors/vekcolors.h"
 
@@ -37,7 +37,9 @@ struct Words {
   std::vector<std::string> text, names;
   double Num(size_t i) const { return static_cast<double>(vektool::ReadNumber(names[i], text[i])); }
   int32_t Int(size_t i) const { return vektool::ReadInteger(names[i], text[i]); }
-  uint8_t Byte(size_t i) const { return static_cast<uint8_t>(vektool::ReadInteger(names[i], text[i], 0, 255)); }
+  uint8_t Byte(size_t i) const {
+    return static_cast<uint8_t>(vektool::ReadInteger(names[i], text[i], 0, 255));
+  }
   TColor Color(size_t i) const { return vektool::ReadColor(names[i], text[i]); }
 };
 
@@ -121,7 +123,8 @@ void vektool::SetupColor(CLI::App& app) {
         ->expected(static_cast<int>(words->names.size()));
     sub->callback([words, &op] { vektool::WriteOut(op.run(*words) + "\n"); });
   }
-  auto* names = cmd->add_subcommand("names", "The 47 predefined colours, one \"name 0xXXXXXXXX\" a line");
+  auto* names =
+      cmd->add_subcommand("names", "The 47 predefined colours, one \"name 0xXXXXXXXX\" a line");
   names->callback([] {
     std::string out;
     for (TColor c : Vekcolors::PredefinedColors) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/dstruct/combi.h"
 
 namespace {
@@ -64,7 +64,8 @@ void vektool::SetupPerm(CLI::App& app) {
     for (int i = 2; i <= *n; ++i) total *= i;
     do {
       out.Add(a);
-      if ((static_cast<long>(++done) & 0xFFFF) == 0) bar.Update(static_cast<int>(done * 100 / total));
+      if ((static_cast<long>(++done) & 0xFFFF) == 0)
+        bar.Update(static_cast<int>(done * 100 / total));
     } while (Dstruct::NextPermutation(a.data()));
     out.Flush();
   });
@@ -77,8 +78,7 @@ void vektool::SetupComb(CLI::App& app) {
   cmd->add_option("K", *k, "elements chosen, 1 to N")->required();
   cmd->add_option("N", *n, "elements to choose from, up to 255")->required();
   cmd->callback([k, n] {
-    if (*n < 1 || *n > 255 || *k < 1 || *k > *n)
-      throw vektool::Failure("need 1 <= K <= N <= 255");
+    if (*n < 1 || *n > 255 || *k < 1 || *k > *n) throw vektool::Failure("need 1 <= K <= N <= 255");
     const double total = Binomial(*n, *k);
     if (total > kMaxLines)
       throw vektool::Failure(std::to_string(*k) + " of " + std::to_string(*n) +
@@ -89,7 +89,8 @@ void vektool::SetupComb(CLI::App& app) {
     double done = 0;
     do {
       out.Add(a);
-      if ((static_cast<long>(++done) & 0xFFFF) == 0) bar.Update(static_cast<int>(done * 100 / total));
+      if ((static_cast<long>(++done) & 0xFFFF) == 0)
+        bar.Update(static_cast<int>(done * 100 / total));
     } while (Dstruct::NextCombination(a.data(), *n));
     out.Flush();
   });

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/stringl/grep.h"
 
 void vektool::SetupCompile(CLI::App& app) {
@@ -13,8 +13,9 @@ void vektool::SetupCompile(CLI::App& app) {
   auto ignore_case = std::make_shared<bool>(false);
   auto pattern = std::make_shared<std::string>();
   cmd->add_flag("-i,--ignore-case", *ignore_case, "compile without regard to case");
-  cmd->add_option("PATTERN", *pattern, "the regular expression (use -- before one starting "
-                                       "with '-')")
+  cmd->add_option("PATTERN", *pattern,
+                  "the regular expression (use -- before one starting "
+                  "with '-')")
       ->required();
   cmd->callback([ignore_case, pattern] {
     Stringl::TGrep grep(nullptr);

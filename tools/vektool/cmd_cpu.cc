@@ -6,21 +6,21 @@
 #include <string_view>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/cpuid/cpuid.h"
 
 namespace {
 
 // The identifiers of TCPUFeatures, by ordinal.
 constexpr std::array<std::string_view, 32> kFeatureIdents = {
-    "cpuft_fpu",     "cpuft_vme",       "cpuft_de",    "cpuft_pse",   "cpuft_tsc",
-    "cpuft_msr",     "cpuft_pae",       "cpuft_mce",   "cpuft_cx8",   "cpuft_apic",
-    "cpuft_sepamd",  "cpuft_sep",       "cpuft_mtrr",  "cpuft_pge",   "cpuft_mca",
-    "cpuft_cmov",    "cpuft_pat",       "cpuft_pse36", "cpuft_serial", "cpuft_clflush",
-    "cpuft_reserved1", "cpuft_dts",     "cpuft_acpi",  "cpuft_mmx",   "cpuft_xsr",
-    "cpuft_simd",    "cpuft_simd2",     "cpuft_ss",    "cpuft_reserved2", "cpuft_tm",
-    "cpuft_ia64",    "cpuft_3dnow",
+    "cpuft_fpu",       "cpuft_vme",   "cpuft_de",    "cpuft_pse",       "cpuft_tsc",
+    "cpuft_msr",       "cpuft_pae",   "cpuft_mce",   "cpuft_cx8",       "cpuft_apic",
+    "cpuft_sepamd",    "cpuft_sep",   "cpuft_mtrr",  "cpuft_pge",       "cpuft_mca",
+    "cpuft_cmov",      "cpuft_pat",   "cpuft_pse36", "cpuft_serial",    "cpuft_clflush",
+    "cpuft_reserved1", "cpuft_dts",   "cpuft_acpi",  "cpuft_mmx",       "cpuft_xsr",
+    "cpuft_simd",      "cpuft_simd2", "cpuft_ss",    "cpuft_reserved2", "cpuft_tm",
+    "cpuft_ia64",      "cpuft_3dnow",
 };
 
 std::string Hex8(uint32_t v) {
@@ -59,8 +59,10 @@ void vektool::SetupCpu(CLI::App& app) {
       ->option_text("MS");
   cmd->callback([speed, cmd] {
     using namespace Cpuid;
-    if (!CPU_IDSupport()) throw vektool::Failure("the processor has no identification "
-                                                 "instruction");
+    if (!CPU_IDSupport())
+      throw vektool::Failure(
+          "the processor has no identification "
+          "instruction");
     std::string out;
     Line(out, "vendor", CPU_VendorString());
     Line(out, "signature", Hex8(CPU_Signature()));

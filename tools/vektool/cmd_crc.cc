@@ -8,8 +8,8 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/dstruct/crc.h"
 
 namespace {
@@ -23,8 +23,7 @@ std::string Hex(uint32_t v, int digits) {
 // Prints the CRC that `crc_of` gives of every input; an input that cannot be read is named on
 // standard error and the others still go through.
 template <class CrcOf>
-void EachInput(const std::vector<std::string>& files, const char* label, int digits,
-               CrcOf crc_of) {
+void EachInput(const std::vector<std::string>& files, const char* label, int digits, CrcOf crc_of) {
   const bool all = vektool::ForEachInput(files, [&](const std::string& name) {
     vektool::Input in(name, label);
     std::string line = Hex(crc_of(in), digits);

@@ -4,8 +4,8 @@
 
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/cpuid/cpuid.h"
 #include "vek/dstruct/dstruct.h"
 #include "vek/package/package.h"
@@ -50,9 +50,9 @@ void Strings(Tour& t) {
   grep.SetRegExp("[0-9]+");
   bool found = grep.MatchString("order 66 shipped");
   t.Show("TGrep \"[0-9]+\" on \"order 66 shipped\"",
-         found ? "match " + std::to_string(grep.MatchStart()) + ".." +
-                     std::to_string(grep.MatchEnd())
-               : "no match");
+         found
+             ? "match " + std::to_string(grep.MatchStart()) + ".." + std::to_string(grep.MatchEnd())
+             : "no match");
 }
 
 void Streams_(Tour& t) {

@@ -5,12 +5,12 @@
 #include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/platform/exception.h"
-#include "vek/platform/filestream.h"
 #include "vek/platform/files.h"
+#include "vek/platform/filestream.h"
 #include "vek/platform/stringlist.h"
 #include "vek/streams/extract.h"
 
@@ -40,8 +40,8 @@ class FileInput : public vek::platform::TFileStream {
  private:
   void Check() const {
     if (ReadFailed())
-      throw vektool::Failure("cannot read '" + FileName() + "': " +
-                             vek::platform::OSErrorText(FLastError));
+      throw vektool::Failure("cannot read '" + FileName() +
+                             "': " + vek::platform::OSErrorText(FLastError));
   }
 };
 
@@ -79,10 +79,10 @@ std::unique_ptr<vek::platform::TStream> OpenInput(const std::string& path) {
 void vektool::SetupExtract(CLI::App& app) {
   auto* cmd = vektool::Describe(
       app, std::string(". A file is read "
-                  "through a buffer and the program's moves back go back in the file; "
-                  "standard input or a pipe is held in memory whole (the program may move "
-                  "back to any position).\n\n") +
-          vektool::kExtractionLanguage);
+                       "through a buffer and the program's moves back go back in the file; "
+                       "standard input or a pipe is held in memory whole (the program may move "
+                       "back to any position).\n\n") +
+               vektool::kExtractionLanguage);
   auto max_lines = std::make_shared<int64_t>(0);
   auto program = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/filesys/filecopy.h"
 #include "vek/filesys/pathinfo.h"
 #include "vek/filesys/savedialog.h"
@@ -41,20 +41,30 @@ int Percent(int64_t done, int64_t total) {
 // The system's reason for a failed copy step, or the library's where it is not the system's.
 std::string CopyReason(int32_t error) {
   switch (error) {
-    case Filesys::kCopyIsSource: return "it is the source itself";
-    case Filesys::kCopyNotAFile: return "not a regular file";
-    default: return vek::platform::OSErrorText(error);
+    case Filesys::kCopyIsSource:
+      return "it is the source itself";
+    case Filesys::kCopyNotAFile:
+      return "not a regular file";
+    default:
+      return vek::platform::OSErrorText(error);
   }
 }
 
-std::string CopyError(int32_t code, int32_t error, const std::string& src,
-                      const std::string& dst) {
+std::string CopyError(int32_t code, int32_t error, const std::string& src, const std::string& dst) {
   std::string what;
   switch (code) {
-    case Filesys::kCopySourceNotOpened: what = "cannot open '" + src + "'"; break;
-    case Filesys::kCopyDestNotCreated: what = "cannot create '" + dst + "'"; break;
-    case Filesys::kCopyWriteFailed: what = "cannot write '" + dst + "'"; break;
-    default: what = "cannot read '" + src + "'"; break;
+    case Filesys::kCopySourceNotOpened:
+      what = "cannot open '" + src + "'";
+      break;
+    case Filesys::kCopyDestNotCreated:
+      what = "cannot create '" + dst + "'";
+      break;
+    case Filesys::kCopyWriteFailed:
+      what = "cannot write '" + dst + "'";
+      break;
+    default:
+      what = "cannot read '" + src + "'";
+      break;
   }
   return what + ": " + CopyReason(error);
 }
@@ -63,13 +73,13 @@ std::string CopyError(int32_t code, int32_t error, const std::string& src,
 Failure NoDirectory(const std::string& dir) {
   int32_t attr = vek::platform::FileGetAttr(dir);
   int32_t error = vek::platform::LastOSError();
-  return Failure("no directory '" + dir + "': " +
-                 (attr == -1 ? vek::platform::OSErrorText(error) : "Not a directory"));
+  return Failure("no directory '" + dir +
+                 "': " + (attr == -1 ? vek::platform::OSErrorText(error) : "Not a directory"));
 }
 
 const char* DriveTypeName(int32_t t) {
-  static const char* const kNames[] = {"unknown", "no root directory", "removable", "fixed",
-                                       "remote",  "CD-ROM",            "RAM disk"};
+  static const char* const kNames[] = {
+      "unknown", "no root directory", "removable", "fixed", "remote", "CD-ROM", "RAM disk"};
   return t >= 0 && t <= 6 ? kNames[t] : "unknown";
 }
 
@@ -92,10 +102,9 @@ void vektool::SetupCopy(CLI::App& app) {
             vek::platform::ExtractFileName(a->first);
     InterruptGuard guard;
     vektool::Progress bar("copy");
-    int32_t r = Filesys::FileCopyFeedBk(a->first, dst, *attrs,
-                                        [&](int32_t done, int32_t total) {
-                                          bar.Update(Percent(done, total));
-                                        });
+    int32_t r = Filesys::FileCopyFeedBk(a->first, dst, *attrs, [&](int32_t done, int32_t total) {
+      bar.Update(Percent(done, total));
+    });
     int32_t error = Filesys::LastCopyError();
     bar.Done();
     if (r != 0) throw Failure(CopyError(r, error, a->first, dst));
@@ -119,12 +128,13 @@ void vektool::SetupCopytree(CLI::App& app) {
     vektool::Progress bar("copytree");
     int32_t started = 0;
     std::vector<Filesys::TCopyFailure> failures;
-    Filesys::CopyFileTree(a->first, a->second, *attrs,
-                          [&](int32_t, int32_t, const std::string&, int32_t count) {
-                            started = count;
-                            bar.Update(Percent(count, files.Count()));
-                          },
-                          &failures);
+    Filesys::CopyFileTree(
+        a->first, a->second, *attrs,
+        [&](int32_t, int32_t, const std::string&, int32_t count) {
+          started = count;
+          bar.Update(Percent(count, files.Count()));
+        },
+        &failures);
     bar.Done();
     int32_t failed_files = 0;
     for (const Filesys::TCopyFailure& f : failures) {
@@ -154,10 +164,10 @@ void vektool::SetupDeltree(CLI::App& app) {
     if (stopped.empty()) return;
     int32_t attr = vek::platform::FileGetAttr(stopped);
     // A read-only file is not tried (as Windows refuses it); any other stop is the system's.
-    std::string why = attr != -1 && (attr & vek::platform::faReadOnly) &&
-                              !(attr & vek::platform::faDirectory)
-                          ? "it is read-only"
-                          : vek::platform::OSErrorText(error);
+    std::string why =
+        attr != -1 && (attr & vek::platform::faReadOnly) && !(attr & vek::platform::faDirectory)
+            ? "it is read-only"
+            : vek::platform::OSErrorText(error);
     throw Failure("stopped at '" + stopped + "', which cannot be deleted: " + why);
   });
 }
@@ -165,14 +175,16 @@ void vektool::SetupDeltree(CLI::App& app) {
 namespace {
 
 // Names each file a mask job could not handle; the count goes to standard output.
-void ReportMaskJob(int32_t n, const std::vector<Filesys::TFileFailure>& failures,
-                   const char* verb, const std::string& done_text) {
+void ReportMaskJob(int32_t n, const std::vector<Filesys::TFileFailure>& failures, const char* verb,
+                   const std::string& done_text) {
   for (const Filesys::TFileFailure& f : failures)
     vektool::ReportError(std::string("cannot ") + verb + " '" + f.Name +
                          "': " + vek::platform::OSErrorText(f.Error));
   vektool::WriteOut(std::to_string(n) + done_text + "\n");
-  if (!failures.empty()) vektool::SetExitCode(vektool::kUsage);
-  else if (n == 0) vektool::SetExitCode(vektool::kNothingFound);
+  if (!failures.empty())
+    vektool::SetExitCode(vektool::kUsage);
+  else if (n == 0)
+    vektool::SetExitCode(vektool::kNothingFound);
 }
 
 }  // namespace
@@ -221,8 +233,10 @@ void vektool::SetupFind(CLI::App& app) {
   cmd->add_option("NAME", *name, "directory part + file name (wildcards allowed)")->required();
   cmd->callback([name] {
     std::string found = Filesys::FileDetect(*name);
-    if (found.empty()) vektool::SetExitCode(vektool::kNothingFound);
-    else vektool::WriteOut(found + "\n");
+    if (found.empty())
+      vektool::SetExitCode(vektool::kNothingFound);
+    else
+      vektool::WriteOut(found + "\n");
   });
 }
 
@@ -268,8 +282,10 @@ void vektool::SetupEnv(CLI::App& app) {
   cmd->add_option("NAME", *name, "variable name")->required();
   cmd->callback([name] {
     std::string v = Filesys::GetEnviroVar(*name);
-    if (v.empty()) vektool::SetExitCode(vektool::kNothingFound);
-    else vektool::WriteOut(v + "\n");
+    if (v.empty())
+      vektool::SetExitCode(vektool::kNothingFound);
+    else
+      vektool::WriteOut(v + "\n");
   });
 }
 
@@ -300,7 +316,8 @@ void vektool::SetupSavedialog(CLI::App& app) {
   auto* cmd = &app;
   auto params = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
-  cmd->add_option("--params", *params, "parameter text: filter=\"…\" caption=\"…\" initialdir=\"…\"");
+  cmd->add_option("--params", *params,
+                  "parameter text: filter=\"…\" caption=\"…\" initialdir=\"…\"");
   cmd->add_option("--file", *file, "file name offered");
   cmd->callback([params, file] {
     Filesys::TUnivSaveDialog dlg(nullptr);
@@ -311,7 +328,9 @@ void vektool::SetupSavedialog(CLI::App& app) {
     dlg.OnOverwrite = [](vek::platform::TObject*, const std::string&, Filesys::TModalResult& r) {
       r = Filesys::mrYes;
     };
-    if (dlg.Execute()) vektool::WriteOut(dlg.FileName + "\n");
-    else vektool::SetExitCode(vektool::kNothingFound);
+    if (dlg.Execute())
+      vektool::WriteOut(dlg.FileName + "\n");
+    else
+      vektool::SetExitCode(vektool::kNothingFound);
   });
 }

@@ -14,9 +14,9 @@
 #include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
-#include "tools/vektool/io.h"
 #include "tools/vektool/help.h"
+#include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/stringl/grep.h"
 
 namespace {
@@ -30,8 +30,8 @@ struct Options {
 
 const std::string kHelp =
     ". Lines are written as they are found; the input is read in "
-    "blocks. " + std::string(vektool::kBytesNotCharacters) + "\n\n" +
-    std::string(vektool::kPatternLanguage) +
+    "blocks. " +
+    std::string(vektool::kBytesNotCharacters) + "\n\n" + std::string(vektool::kPatternLanguage) +
     "\nA file holding a NUL byte is binary from its first NUL on: a NUL ends a line there as "
     "LF does, and instead of the lines from that one on grep says \"binary file matches\" on "
     "standard error, once. A line is searched whole, however long (it is held in memory).";
@@ -54,8 +54,8 @@ class Grep {
     grep_.SetIgnoreCase(o.ignore_case);
     grep_.SetRegExp(o.pattern);
     if (grep_.ErrorCode() != 0)
-      throw vektool::Failure("pattern '" + o.pattern + "': " +
-                             Stringl::GrepErrorText(grep_.ErrorCode()));
+      throw vektool::Failure("pattern '" + o.pattern +
+                             "': " + Stringl::GrepErrorText(grep_.ErrorCode()));
     const int32_t n = grep_.NumTokens();
     per_line_ = n > 0 && (grep_.GetRegExpToken(1).Action == Stringl::taBol ||
                           grep_.GetRegExpToken(n).Action == Stringl::taEol);
@@ -224,7 +224,7 @@ class Grep {
   bool per_line_ = false;
   std::string head_, name_, prefix_;
   int64_t number_ = 0, count_ = 0;
-  bool nul_ = false;    // the text being searched may hold a NUL
+  bool nul_ = false;     // the text being searched may hold a NUL
   bool binary_ = false;  // a NUL came before the line being looked at
   bool stopped_ = false, any_ = false;
   vektool::Output out_;
@@ -239,19 +239,20 @@ void vektool::SetupGrep(CLI::App& app) {
   cmd->add_flag("-v,--invert-match", o->invert, "select the lines in which PATTERN does not match");
   cmd->add_flag("-c,--count", o->count, "print the number of selected lines instead");
   cmd->add_flag("-n,--line-number", o->numbers, "put the line number and ':' before each line");
-  cmd->add_flag("-q,--quiet", o->quiet, "print nothing; the exit status tells (0 at the first "
-                                        "selected line)");
+  cmd->add_flag("-q,--quiet", o->quiet,
+                "print nothing; the exit status tells (0 at the first "
+                "selected line)");
   cmd->add_flag("--positions", o->positions,
                 "print LINE:START-END of the first match instead of the line");
   cmd->add_option("PATTERN", o->pattern, "the regular expression")->required();
   vektool::AddInputFiles(*cmd, o->files, "; with more than one each line starts with NAME:");
   cmd->callback([o] {
     Grep grep(*o);
-    const bool failed =
-        !vektool::ForEachInput(o->files, [&grep](const std::string& path) { return grep.Run(path); });
+    const bool failed = !vektool::ForEachInput(
+        o->files, [&grep](const std::string& path) { return grep.Run(path); });
     vektool::SetExitCode(o->quiet && grep.Any() ? vektool::kOk
-                         : failed              ? vektool::kUsage
-                         : grep.Any()          ? vektool::kOk
-                                               : vektool::kNothingFound);
+                         : failed               ? vektool::kUsage
+                         : grep.Any()           ? vektool::kOk
+                                                : vektool::kNothingFound);
   });
 }

@@ -6,8 +6,8 @@
 #include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/stringl/html.h"
 
 namespace {
@@ -28,12 +28,14 @@ void vektool::SetupHtml(CLI::App& app) {
     bool resolve;
   };
   static const Job kJobs[] = {
-      {"escape", "Write '<', '>' and the bytes 128-255 as HTML references (a character "
-                 "that Windows-1252 lacks as its code point)",
+      {"escape",
+       "Write '<', '>' and the bytes 128-255 as HTML references (a character "
+       "that Windows-1252 lacks as its code point)",
        Stringl::MakeStringHTMLCompatible, false},
-      {"resolve", "Replace the HTML entity references by their characters; a reference runs "
-                  "from '&' to the next ';', and one whose number is followed by more than 1 MiB "
-                  "without that ';' is refused (exit 2)",
+      {"resolve",
+       "Replace the HTML entity references by their characters; a reference runs "
+       "from '&' to the next ';', and one whose number is followed by more than 1 MiB "
+       "without that ';' is refused (exit 2)",
        Stringl::ResolveHTMLEntities, true},
   };
   for (const Job& job : kJobs) {

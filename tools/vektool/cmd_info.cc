@@ -2,8 +2,8 @@
 #include <string>
 
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/package/package.h"
 #include "vek/platform/registry.h"
 

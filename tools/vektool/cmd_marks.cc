@@ -7,8 +7,8 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/package/palette.h"
 #include "vek/platform/bitmap.h"
 #include "vek/platform/canvas.h"
@@ -147,8 +147,7 @@ void PrintMarks(const std::string& path) {
 }
 
 // A job whose only argument is the file it writes.
-void AddPictureJob(CLI::App& app, const char* what,
-                   void (*job)(const std::string& path)) {
+void AddPictureJob(CLI::App& app, const char* what, void (*job)(const std::string& path)) {
   auto* cmd = &app;
   auto out = std::make_shared<std::string>();
   AddOutput(cmd, *out, what);
@@ -171,9 +170,7 @@ void vektool::SetupFrames(CLI::App& app) {
   AddPictureJob(app, "picture file to write", WriteFrames);
 }
 
-void vektool::SetupIcons(CLI::App& app) {
-  AddPictureJob(app, "picture file to write", WriteIcons);
-}
+void vektool::SetupIcons(CLI::App& app) { AddPictureJob(app, "picture file to write", WriteIcons); }
 
 void vektool::SetupPrintMarks(CLI::App& app) {
   AddPictureJob(app, "PDF file to write", PrintMarks);

@@ -6,8 +6,8 @@
 #include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/platform/codepage.h"
 #include "vek/stringl/align.h"
 
@@ -45,10 +45,6 @@ void AddJob(CLI::App& app, const char* name, std::string (*run)(std::string_view
 
 }  // namespace
 
-void vektool::SetupOem2ansi(CLI::App& app) {
-  AddJob(app, "oem2ansi", Stringl::WinAnsiString);
-}
+void vektool::SetupOem2ansi(CLI::App& app) { AddJob(app, "oem2ansi", Stringl::WinAnsiString); }
 
-void vektool::SetupAnsi2oem(CLI::App& app) {
-  AddJob(app, "ansi2oem", Stringl::OEMString);
-}
+void vektool::SetupAnsi2oem(CLI::App& app) { AddJob(app, "ansi2oem", Stringl::OEMString); }

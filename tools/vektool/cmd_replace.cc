@@ -7,9 +7,9 @@
 
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/help.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/platform/exception.h"
 #include "vek/platform/numconv.h"
 #include "vek/platform/stream.h"
@@ -21,8 +21,7 @@ namespace {
 int32_t CondNumber(const std::string& text, const char* what) {
   int32_t v = 0;
   if (!vek::platform::TryStrToInt(text, v))
-    throw vektool::Failure(std::string("--cond ") + what + " '" + text +
-                           "' is not a number");
+    throw vektool::Failure(std::string("--cond ") + what + " '" + text + "' is not a number");
   return v;
 }
 
@@ -30,7 +29,8 @@ int32_t CondNumber(const std::string& text, const char* what) {
 
 void vektool::SetupReplace(CLI::App& app) {
   auto* cmd = vektool::Describe(
-      app, std::string(". The whole input is held in memory (the routine "
+      app,
+      std::string(". The whole input is held in memory (the routine "
                   "matches on all of it at once); OUT is written only when the job succeeds. ") +
           vektool::kBytesNotCharacters + "\n\n" + vektool::kPatternLanguage + "\n" +
           vektool::kTemplateCodes);
@@ -40,8 +40,9 @@ void vektool::SetupReplace(CLI::App& app) {
   auto tmpl = std::make_shared<std::string>();
   auto in = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
-  cmd->add_flag("-i,--ignore-case", *ignore_case, "match (and test the condition) without "
-                                                  "regard to case");
+  cmd->add_flag("-i,--ignore-case", *ignore_case,
+                "match (and test the condition) without "
+                "regard to case");
   cmd->add_option("--cond", *cond,
                   "replace only where token TOKEN's text equals (MODE 0), differs from (1), "
                   "contains (2) or lacks (3) TEXT")
@@ -50,7 +51,9 @@ void vektool::SetupReplace(CLI::App& app) {
   cmd->add_option("PATTERN", *pattern, "the regular expression")->required();
   cmd->add_option("TEMPLATE", *tmpl, "the replacement template")->required();
   cmd->add_option("IN", *in, "input file (standard input when absent or -)");
-  cmd->add_option("OUT", *out, "output file (standard output when absent or -), replaced whole, keeping its mode; a link is written through, a pipe or device in place");
+  cmd->add_option("OUT", *out,
+                  "output file (standard output when absent or -), replaced whole, keeping its "
+                  "mode; a link is written through, a pipe or device in place");
   cmd->callback([=] {
     int32_t cond_token = 0, cond_mode = 0;
     std::string cond_text;
@@ -64,8 +67,8 @@ void vektool::SetupReplace(CLI::App& app) {
       check.SetStopOnError(false);
       check.SetRegExp(*pattern);
       if (check.ErrorCode() != 0)
-        throw vektool::Failure("pattern '" + *pattern + "': " +
-                               Stringl::GrepErrorText(check.ErrorCode()));
+        throw vektool::Failure("pattern '" + *pattern +
+                               "': " + Stringl::GrepErrorText(check.ErrorCode()));
     }
     vek::platform::TMemoryStream input, output;
     {
@@ -85,11 +88,12 @@ void vektool::SetupReplace(CLI::App& app) {
       input.SaveToStream(output);  // nothing to look for: the input goes through unchanged
     } else {
       vektool::Progress progress("replace");
-      found = Streams::SearchAndReplace(
-          input, output, *pattern, *tmpl, *ignore_case, cond_token, cond_mode, cond_text, {},
-          [&progress](int64_t done, int64_t total) {
-            if (total > 0) progress.Update(static_cast<int>(done * 100 / total));
-          });
+      found = Streams::SearchAndReplace(input, output, *pattern, *tmpl, *ignore_case, cond_token,
+                                        cond_mode, cond_text, {},
+                                        [&progress](int64_t done, int64_t total) {
+                                          if (total > 0)
+                                            progress.Update(static_cast<int>(done * 100 / total));
+                                        });
     }
     vektool::WriteOutput(*out, std::string_view(reinterpret_cast<const char*>(output.Memory()),
                                                 static_cast<size_t>(output.GetSize())));

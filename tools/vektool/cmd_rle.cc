@@ -7,8 +7,8 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/dstruct/rlencoder.h"
 
 namespace {
@@ -16,8 +16,8 @@ namespace {
 constexpr int32_t kBlock = 1 << 16;
 
 // Feeds a piece of encoded data to the decoder's block form and writes each block it completes.
-void DecodePiece(Dstruct::TRLEncoder& rle, const uint8_t* p, size_t n,
-                 std::vector<uint8_t>& block, vektool::Output& out) {
+void DecodePiece(Dstruct::TRLEncoder& rle, const uint8_t* p, size_t n, std::vector<uint8_t>& block,
+                 vektool::Output& out) {
   rle.Decode(p, static_cast<int32_t>(n));
   while (rle.PendingBytes() >= rle.BufLeng()) {
     rle.GetResult(block.data());

@@ -5,8 +5,8 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/platform/numconv.h"
 #include "vek/stringl/scramble.h"
 
@@ -36,10 +36,6 @@ void AddJob(CLI::App& app, const char* name, std::string (*run)(std::string_view
 
 }  // namespace
 
-void vektool::SetupScramble(CLI::App& app) {
-  AddJob(app, "scramble", Stringl::Scramble);
-}
+void vektool::SetupScramble(CLI::App& app) { AddJob(app, "scramble", Stringl::Scramble); }
 
-void vektool::SetupDescramble(CLI::App& app) {
-  AddJob(app, "descramble", Stringl::DeScramble);
-}
+void vektool::SetupDescramble(CLI::App& app) { AddJob(app, "descramble", Stringl::DeScramble); }

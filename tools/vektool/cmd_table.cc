@@ -9,8 +9,8 @@
 #include "tools/vektool/args.h"
 #include "tools/vektool/charset.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/dstruct/strtable.h"
 #include "vek/dstruct/xmlscan.h"
 #include "vek/platform/types.h"
@@ -63,7 +63,8 @@ std::unique_ptr<TStringArray> TableFromTsv(const std::string& text) {
   if (rows.empty()) throw vektool::Failure("the input has no lines");
   size_t widest = 0;
   for (const auto& fields : rows) widest = std::max(widest, fields.size());
-  if (rows.size() > INT32_MAX || widest > INT32_MAX) throw vektool::Failure("the table is too large");
+  if (rows.size() > INT32_MAX || widest > INT32_MAX)
+    throw vektool::Failure("the table is too large");
   const int32_t last_col = std::max<int32_t>(1, static_cast<int32_t>(widest) - 1);
   // A block the reader would refuse is not written.
   const std::string refusal =
@@ -108,8 +109,10 @@ std::unique_ptr<TStringArray> LoadTable(const std::string& path, const std::stri
   }
   const std::string which = id.empty() ? "table block" : "table block with id '" + id + "'";
   if (!found) throw vektool::Failure(name + " holds no " + which, vektool::kNothingFound);
-  if (!complete) throw vektool::Failure(name + ": the " + which + " is cut off before "
-                                        "its closing line");
+  if (!complete)
+    throw vektool::Failure(name + ": the " + which +
+                           " is cut off before "
+                           "its closing line");
   return table;
 }
 
@@ -137,8 +140,9 @@ void vektool::SetupTable(CLI::App& app) {
   auto id = std::make_shared<std::string>();
   auto file = std::make_shared<std::string>();
 
-  auto* tsv2xml = cmd->add_subcommand("tsv2xml", "Read tab-separated lines (row r is line r, "
-                                                  "columns 0, 1, 2 …) and write the XML block");
+  auto* tsv2xml = cmd->add_subcommand("tsv2xml",
+                                      "Read tab-separated lines (row r is line r, "
+                                      "columns 0, 1, 2 …) and write the XML block");
   tsv2xml->add_option("--id", *id, "identifier of the block");
   vektool::AddInputFile(*tsv2xml, *file);
   vektool::AddCharsetOption(tsv2xml);
@@ -151,18 +155,21 @@ void vektool::SetupTable(CLI::App& app) {
     return LoadTable(path, ident);
   };
 
-  auto* xml2tsv = cmd->add_subcommand("xml2tsv", "Load a table block and write its rows as "
-                                                  "tab-separated lines");
-  xml2tsv->add_option("--id", *id, "identifier of the block (any case; the first block when "
-                                   "absent)");
+  auto* xml2tsv = cmd->add_subcommand("xml2tsv",
+                                      "Load a table block and write its rows as "
+                                      "tab-separated lines");
+  xml2tsv->add_option("--id", *id,
+                      "identifier of the block (any case; the first block when "
+                      "absent)");
   vektool::AddInputFile(*xml2tsv, *file, "XML file");
   vektool::AddCharsetOption(xml2tsv);
   xml2tsv->callback([id, file, load] { WriteTsv(*load(*file, *id)); });
 
   auto column = std::make_shared<int32_t>(0);
   auto desc = std::make_shared<bool>(false);
-  auto* sort = cmd->add_subcommand("sort", "Load a table block, sort its rows by one column "
-                                            "(ignoring case) and write the block");
+  auto* sort = cmd->add_subcommand("sort",
+                                   "Load a table block, sort its rows by one column "
+                                   "(ignoring case) and write the block");
   sort->add_option("--column", *column, "column to sort by (0 … the last column)")->required();
   sort->add_flag("--desc", *desc, "sort in descending order");
   sort->add_option("--id", *id, "identifier of the block");
@@ -171,8 +178,10 @@ void vektool::SetupTable(CLI::App& app) {
   sort->callback([id, file, column, desc, load] {
     auto table = load(*file, *id);
     if (*column < 0 || *column > table->NrCols()) {
-      throw vektool::Failure("--column " + std::to_string(*column) + " is not a column of the "
-                             "table (0 … " + std::to_string(table->NrCols()) + ")");
+      throw vektool::Failure("--column " + std::to_string(*column) +
+                             " is not a column of the "
+                             "table (0 … " +
+                             std::to_string(table->NrCols()) + ")");
     }
     vektool::Progress progress("sorting");
     table->OnPercentDone = [&progress](vek::platform::TObject*, int32_t percent) {

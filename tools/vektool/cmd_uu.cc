@@ -5,24 +5,26 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/stringl/uustream.h"
 
 void vektool::SetupUu(CLI::App& app) {
   auto* cmd = &app;
   cmd->require_subcommand(1);
   auto* enc = cmd->add_subcommand(
-      "encode", "Write the input as UU lines of 45 bytes each (a shorter last line); with "
-                "--begin inside the frame other UU tools read: \"begin MODE NAME\", the "
-                "lines, \"`\" and \"end\"");
+      "encode",
+      "Write the input as UU lines of 45 bytes each (a shorter last line); with "
+      "--begin inside the frame other UU tools read: \"begin MODE NAME\", the "
+      "lines, \"`\" and \"end\"");
   auto* dec = cmd->add_subcommand(
-      "decode", "Decode UU text: every line (LF or CR LF) of plain lines, or the lines of a "
-                "frame from its \"begin\" line to its \"end\" line, skipping whatever comes "
-                "before the \"begin\" line (the headers of a mail); exit 2 naming a line whose "
-                "length character asks for more characters than it holds, or when the text ends "
-                "before the frame's \"end\" line. A line's characters beyond those its length "
-                "character asks for are ignored.");
+      "decode",
+      "Decode UU text: every line (LF or CR LF) of plain lines, or the lines of a "
+      "frame from its \"begin\" line to its \"end\" line, skipping whatever comes "
+      "before the \"begin\" line (the headers of a mail); exit 2 naming a line whose "
+      "length character asks for more characters than it holds, or when the text ends "
+      "before the frame's \"end\" line. A line's characters beyond those its length "
+      "character asks for are ignored.");
   auto enc_file = std::make_shared<std::string>();
   auto dec_file = std::make_shared<std::string>();
   auto begin = std::make_shared<std::string>();
@@ -34,12 +36,13 @@ void vektool::SetupUu(CLI::App& app) {
   vektool::AddInputFile(*enc, *enc_file);
   vektool::AddInputFile(*dec, *dec_file);
   enc->callback([enc_file, begin, mode] {
-    if (mode->empty() || mode->size() > 4 || mode->find_first_not_of("01234567") != std::string::npos)
+    if (mode->empty() || mode->size() > 4 ||
+        mode->find_first_not_of("01234567") != std::string::npos)
       throw vektool::Failure("--mode '" + *mode + "' is not octal permission digits");
     if (begin->find_first_of("\r\n") != std::string::npos)
       throw vektool::Failure("--begin: a name cannot hold a line break");
-    Stringl::TUUStreamEncoder uu = begin->empty() ? Stringl::TUUStreamEncoder()
-                                                  : Stringl::TUUStreamEncoder(*mode, *begin);
+    Stringl::TUUStreamEncoder uu =
+        begin->empty() ? Stringl::TUUStreamEncoder() : Stringl::TUUStreamEncoder(*mode, *begin);
     vektool::Input in(*enc_file, "uu encode");
     vektool::Output out;
     std::string text;

@@ -5,10 +5,9 @@
 
 #include "tools/vektool/args.h"
 #include "tools/vektool/command.h"
-#include "tools/vektool/jobs.h"
 #include "tools/vektool/io.h"
+#include "tools/vektool/jobs.h"
 #include "vek/streams/tags.h"
-
 
 void vektool::SetupXmltag(CLI::App& app) {
   auto* cmd = &app;

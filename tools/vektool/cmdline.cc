@@ -20,7 +20,8 @@ const CLI::Option* FindOption(const CLI::App& app, const std::string& name) {
 
 // How many words an option takes as its values (0 for a flag; --size takes two).
 size_t ValueCount(const CLI::Option& o) {
-  return o.get_type_size_max() > 0 ? static_cast<size_t>(std::max(o.get_items_expected_min(), 0)) : 0;
+  return o.get_type_size_max() > 0 ? static_cast<size_t>(std::max(o.get_items_expected_min(), 0))
+                                   : 0;
 }
 
 // Moves the `n` words after words[i] into `out` as values, whatever they look like.
@@ -98,7 +99,8 @@ std::vector<std::string> ArrangeArguments(const CLI::App& job,
       TakeValues(words, i, eq == std::string::npos ? n : n > 0 ? n - 1 : 0, head);
       continue;
     }
-    if (IsNegativeNumber(w) && HasPositionals(*app) && FindOption(*app, w.substr(0, 2)) == nullptr) {
+    if (IsNegativeNumber(w) && HasPositionals(*app) &&
+        FindOption(*app, w.substr(0, 2)) == nullptr) {
       args.push_back(w);
       continue;
     }

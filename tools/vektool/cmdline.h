@@ -24,7 +24,8 @@ namespace vektool {
 // and sub-job names as given, then "--" and the arguments. Raises Failure ("unknown option
 // '-x'") for a word the rule above calls an unknown option. "--help" and "-h" are options of
 // every job.
-std::vector<std::string> ArrangeArguments(const CLI::App& job, const std::vector<std::string>& words);
+std::vector<std::string> ArrangeArguments(const CLI::App& job,
+                                          const std::vector<std::string>& words);
 
 // Whether `word` reads as a negative number: '-' then a digit, or '.' and a digit, or "inf"
 // or "nan" in any case.

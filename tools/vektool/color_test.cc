@@ -52,15 +52,14 @@ TEST(VektoolColor, NamesListsThePredefinedColours) {
 }
 
 TEST(VektoolColor, BadInputExitsTwoNamingIt) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"color", "invert", "0xZZ"},
-        {"color", "invert", "0x100000000"},
-        {"color", "hsi2rgb", "1", "2"},
-        {"color", "rgb2cmy", "256", "0", "0"},
-        {"color", "cmy2rgb", "0.5", "x", "0"},
-        {"color", "rgb2hsi", "1", "2", "99999999999"},
-        {"color", "paint", "1"},
-        {"color"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"color", "invert", "0xZZ"},
+                                               {"color", "invert", "0x100000000"},
+                                               {"color", "hsi2rgb", "1", "2"},
+                                               {"color", "rgb2cmy", "256", "0", "0"},
+                                               {"color", "cmy2rgb", "0.5", "x", "0"},
+                                               {"color", "rgb2hsi", "1", "2", "99999999999"},
+                                               {"color", "paint", "1"},
+                                               {"color"}}) {
     auto r = RunVektool(args);
     EXPECT_EQ(r.exit_code, 2) << args.back();
     EXPECT_FALSE(r.err.empty());
@@ -71,7 +70,8 @@ TEST(VektoolColor, BadInputExitsTwoNamingIt) {
       {{"color", "cmy2rgb", "0.5", "x", "0"}, "vektool color cmy2rgb: M: 'x' is not a number"},
       {{"color", "rgb2cmy", "256", "0", "0"},
        "vektool color rgb2cmy: R: '256' is not an integer from 0 to 255"},
-      {{"mark", "1", "2", "3", "--pen", "zz", "-o", "x.png"}, "vektool mark: pen: 'zz' is not a colour"},
+      {{"mark", "1", "2", "3", "--pen", "zz", "-o", "x.png"},
+       "vektool mark: pen: 'zz' is not a colour"},
       {{"strff", "1", "x", "2"}, "vektool strff: WIDTH: 'x' is not an integer"},
   };
   for (const auto& [args, message] : named)

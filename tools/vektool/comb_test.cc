@@ -22,9 +22,13 @@ TEST(VektoolComb, PermutationsAndCombinations) {
 }
 
 TEST(VektoolComb, OutOfRangeArgumentsAreUsageErrors) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"perm", "0"}, {"perm", "11"}, {"comb", "3", "2"},
-        {"comb", "0", "5"}, {"comb", "2", "256"}, {"comb", "120", "250"}, {"perm"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"perm", "0"},
+                                               {"perm", "11"},
+                                               {"comb", "3", "2"},
+                                               {"comb", "0", "5"},
+                                               {"comb", "2", "256"},
+                                               {"comb", "120", "250"},
+                                               {"perm"}}) {
     auto r = RunVektool(args);
     EXPECT_EQ(r.exit_code, 2) << args[0];
     EXPECT_EQ(r.out, "");

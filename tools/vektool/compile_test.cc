@@ -12,7 +12,8 @@ TEST(VektoolCompile, PrintsTheDumpAndTheVerdict) {
     int exit_code;
     std::string out;
   } cases[] = {
-      {{"compile", "ab*[x-z]$"}, 0,
+      {{"compile", "ab*[x-z]$"},
+       0,
        " taNormal: a\r\n  taMult0: (string) b\r\n    taSet: xyz\r\n    taEol: \r\nno errors\r\n"},
       {{"compile", "-i", "(AB)+."}, 0, "  taMult1: (string) ab\r\ntaAnyByte: \r\nno errors\r\n"},
       {{"compile", "a)"}, 1, " taNormal: a\r\nmismatch of group brackets\r\n"},

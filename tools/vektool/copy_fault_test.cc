@@ -81,11 +81,11 @@ cd "$M" && find . | sort | tr '\n' ' '
   MakeSources(t);
   fs::create_directory(t.path() + "/m");
   std::string vektool = VEKTOOL_PATH;
-  auto r = RunProgram("/usr/bin/unshare", {"-rm", "/bin/sh", "-c", script, "sh", vektool,
-                                           t.path(), t.path() + "/m"});
+  auto r = RunProgram("/usr/bin/unshare",
+                      {"-rm", "/bin/sh", "-c", script, "sh", vektool, t.path(), t.path() + "/m"});
   if (r.exit_code != 0) {
-    GTEST_SKIP() << "no small file system can be mounted here (unshare -rm: exit "
-                 << r.exit_code << ", " << r.err << "); the full device test stands in";
+    GTEST_SKIP() << "no small file system can be mounted here (unshare -rm: exit " << r.exit_code
+                 << ", " << r.err << "); the full device test stands in";
   }
   EXPECT_EQ(r.out,
             "copy 2\ninto 2\n"

@@ -30,11 +30,20 @@ TEST(VektoolCpu, PrintsEveryKeyInOrder) {
     const char* key;
     const char* value;  // a pattern for the value
   } expected[] = {
-      {"vendor", ".{12}"},       {"signature", "[0-9A-F]{8}"}, {"family", "[0-9]+"},
-      {"model", "[0-9]+"},       {"stepping", "[0-9]+"},       {"type", "[0-3]"},
-      {"exfamily", "[0-9]+"},    {"exmodel", "[0-9]+"},        {"brandid", "[0-9]+"},
-      {"market name", ".*"},     {"serial", "[0-9A-F]{24}"},   {"processors", "[1-9][0-9]*"},
-      {"fdiv bug", "no"},        {"features", "cpuft_fpu( cpuft_[a-z0-9]+)*"},
+      {"vendor", ".{12}"},
+      {"signature", "[0-9A-F]{8}"},
+      {"family", "[0-9]+"},
+      {"model", "[0-9]+"},
+      {"stepping", "[0-9]+"},
+      {"type", "[0-3]"},
+      {"exfamily", "[0-9]+"},
+      {"exmodel", "[0-9]+"},
+      {"brandid", "[0-9]+"},
+      {"market name", ".*"},
+      {"serial", "[0-9A-F]{24}"},
+      {"processors", "[1-9][0-9]*"},
+      {"fdiv bug", "no"},
+      {"features", "cpuft_fpu( cpuft_[a-z0-9]+)*"},
       {"clock mhz", "[0-9]+\\.[0-9]"},
   };
   ASSERT_EQ(lines.size(), std::size(expected)) << r.out;

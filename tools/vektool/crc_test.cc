@@ -15,14 +15,10 @@ TEST(VektoolCrc, CheckValuesFromFileAndStandardInput) {
     std::string input, out;
   };
   const Case cases[] = {
-      {{"crc32", file}, "", "CBF43926\n"},
-      {{"crc32"}, "123456789", "CBF43926\n"},
-      {{"crc32", "-"}, "abc", "352441C2\n"},
-      {{"crc32"}, "", "00000000\n"},
-      {{"crc16", file}, "", "31C3\n"},
-      {{"crc16", "--ccitt", file}, "", "29B1\n"},
-      {{"crc16", "--ccitt"}, "abc", "514A\n"},
-      {{"crc16"}, "", "0000\n"},
+      {{"crc32", file}, "", "CBF43926\n"},     {{"crc32"}, "123456789", "CBF43926\n"},
+      {{"crc32", "-"}, "abc", "352441C2\n"},   {{"crc32"}, "", "00000000\n"},
+      {{"crc16", file}, "", "31C3\n"},         {{"crc16", "--ccitt", file}, "", "29B1\n"},
+      {{"crc16", "--ccitt"}, "abc", "514A\n"}, {{"crc16"}, "", "0000\n"},
   };
   for (const Case& c : cases) {
     auto r = RunVektool(c.args, c.input);

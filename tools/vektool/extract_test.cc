@@ -12,9 +12,9 @@ using vek::testing::TempDir;
 
 TEST(VektoolExtract, RunsAProgramOverAFileOrStandardInput) {
   TempDir dir;
-  const std::string program =
-      dir.Write("fields.txt", "find name:\nincpos 1\nsetmark 0\nfind ;\r\nincpos -2\n"
-                              "setmark 1\ncopyabs 0 1\ninsert $0A\n");
+  const std::string program = dir.Write("fields.txt",
+                                        "find name:\nincpos 1\nsetmark 0\nfind ;\r\nincpos -2\n"
+                                        "setmark 1\ncopyabs 0 1\ninsert $0A\n");
   const std::string input = dir.Write("in.txt", "Name: Smith; Age: 42");
   auto from_file = RunVektool({"extract", program, input});
   EXPECT_EQ(from_file.exit_code, 0) << from_file.err;

@@ -148,9 +148,9 @@ TEST(VektoolFiles, CopytreeNamesWhatItCouldNotCopyAndGoesOn) {
   auto r = RunVektool({"copytree", t.path() + "/src", t.path() + "/dst"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "2 files copied\n");
-  EXPECT_NE(r.err.find("vektool copytree: cannot open '" + t.File("src/pipe") +
-                       "': not a regular file"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("vektool copytree: cannot open '" + t.File("src/pipe") + "': not a regular file"),
+      std::string::npos)
       << r.err;
   EXPECT_EQ(TempDir::Read(t.File("dst/b")), "b");
   auto none = RunVektool({"copytree", t.File("none"), t.path() + "/dst"});

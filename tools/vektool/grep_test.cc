@@ -76,7 +76,8 @@ TEST(VektoolGrep, FlagsSeveralFilesAndBinaryInput) {
   auto binary = RunVektool({"grep", "two", bin});
   EXPECT_EQ(binary.exit_code, 0);
   EXPECT_EQ(binary.out, "");
-  EXPECT_EQ(binary.err.rfind("vektool grep: " + bin + ": binary file matches", 0), 0u) << binary.err;
+  EXPECT_EQ(binary.err.rfind("vektool grep: " + bin + ": binary file matches", 0), 0u)
+      << binary.err;
   EXPECT_EQ(RunVektool({"grep", "-c", "two", bin}).out, "1\n");
   // A missing file among others is named; the others are still searched.
   auto some = RunVektool({"grep", "f", dir.File("none"), b});
@@ -89,8 +90,8 @@ TEST(VektoolGrep, FlagsSeveralFilesAndBinaryInput) {
 // matches" (a NUL far beyond the first block, in the middle of a line that matches, too); a CR
 // with no LF after it is kept; escaped letters match as written ones under -i.
 TEST(VektoolGrep, NulBytesFinalCrAndEscapedLetters) {
-  const std::string far = std::string(70000, 'a') + std::string(1, '\0') +
-                          std::string(70000, 'b') + "foo\n";
+  const std::string far =
+      std::string(70000, 'a') + std::string(1, '\0') + std::string(70000, 'b') + "foo\n";
   const std::string nul(1, '\0');
   const struct {
     std::vector<std::string> args;
@@ -147,7 +148,8 @@ TEST(VektoolGrep, BlockSearchSelectsWhatLineByLineMatchingSelects) {
       for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         grep.SetSearchStartPos(1);
-        if (grep.MatchString(line)) want += std::to_string(n + 1) + ":" + std::to_string(grep.MatchStart()) + "\n";
+        if (grep.MatchString(line))
+          want += std::to_string(n + 1) + ":" + std::to_string(grep.MatchStart()) + "\n";
       }
       std::vector<std::string> args = {"grep", "--positions", pattern};
       if (ignore_case) args.insert(args.begin() + 1, "-i");

@@ -130,7 +130,8 @@ std::string Input::ReadAll() {
   size_t got = 0;
   ReadAll(
       [&all](size_t n) {
-        if (n > all.size()) all.resize(std::max(n, std::min(all.size() * 2, n + (size_t{1} << 30))));
+        if (n > all.size())
+          all.resize(std::max(n, std::min(all.size() * 2, n + (size_t{1} << 30))));
         return reinterpret_cast<uint8_t*>(all.data());
       },
       got);
@@ -147,7 +148,8 @@ int32_t Input::Read(void* Buffer, int32_t Count) {
       regular_ = false;  // nor will they be: the file's position is the caller's now
       base_ += static_cast<int64_t>(end_);
       beg_ = end_ = 0;
-      const size_t n = ReadOnce(static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
+      const size_t n =
+          ReadOnce(static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
       if (n == 0) {
         eof_ = true;
         break;

@@ -92,8 +92,8 @@ class Input : public vek::platform::TStream {
   size_t chunk_at_ = 0, chunk_end_ = 0;
   std::unique_ptr<char[]> buf_;
   const char* block_ = nullptr;  // the current block: buf_, or a piece of the chunk
-  size_t beg_ = 0, end_ = 0;  // the unread part of the block
-  int64_t base_ = 0;          // input offset of the block's first byte
+  size_t beg_ = 0, end_ = 0;     // the unread part of the block
+  int64_t base_ = 0;             // input offset of the block's first byte
   int64_t size_ = -1;
   Progress bar_;
 };

@@ -35,8 +35,8 @@ TEST(VektoolInput, AFileOfManyBlocksReadsAsStandardInputDoes) {
   const std::string text = ManyBlocks();
   const std::string file = dir.Write("many.txt", text);
   const std::vector<std::vector<std::string>> jobs = {
-      {"crc32"}, {"lines"}, {"a85", "encode"}, {"grep", "-n", "needle"}, {"grep", "-c", "a"},
-      {"rle", "encode"}, {"scramble"}, {"xmltag", "a"},
+      {"crc32"},           {"lines"},         {"a85", "encode"}, {"grep", "-n", "needle"},
+      {"grep", "-c", "a"}, {"rle", "encode"}, {"scramble"},      {"xmltag", "a"},
   };
   for (const auto& job : jobs) {
     auto piped = RunVektool(job, text);
@@ -60,7 +60,8 @@ TEST(VektoolInput, SeveralFilesAndAnEarlyStop) {
   const std::string a = dir.Write("a.txt", text), b = dir.Write("b.txt", text + "x");
   auto crc = RunVektool({"crc32", a, b, a});
   ASSERT_EQ(crc.exit_code, 0) << crc.err;
-  const std::string ca = RunVektool({"crc32"}, text).out, cb = RunVektool({"crc32"}, text + "x").out;
+  const std::string ca = RunVektool({"crc32"}, text).out,
+                    cb = RunVektool({"crc32"}, text + "x").out;
   EXPECT_EQ(crc.out, ca.substr(0, 8) + "  " + a + "\n" + cb.substr(0, 8) + "  " + b + "\n" +
                          ca.substr(0, 8) + "  " + a + "\n");
   for (const char* pattern : {"a", "needle"}) {
@@ -98,8 +99,8 @@ TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
       if (!can_pin) continue;
       args.insert(args.begin(), {"-c", "0", VEKTOOL_PATH});
       auto pinned = vek::testing::RunProgram("/usr/bin/taskset", args);
-      EXPECT_TRUE(pinned.out == expected[i]) << jobs[i][0] << " on one processor at " << size
-                                             << ": " << pinned.err;
+      EXPECT_TRUE(pinned.out == expected[i])
+          << jobs[i][0] << " on one processor at " << size << ": " << pinned.err;
     }
   }
 }

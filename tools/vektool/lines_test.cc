@@ -14,8 +14,12 @@ TEST(VektoolLines, CountsLfBytesOfFilesAndStandardInput) {
   struct Case {
     std::string bytes, out;
   } cases[] = {
-      {"a\nb\n", "2\n"},       {"a\r\nb\r\nc\r\n", "3\n"}, {"a\rb\rc\r", "0\n"},
-      {"a\nb\nlast", "2\n"},   {"", "0\n"},                {"\n\n\n\n", "4\n"},
+      {"a\nb\n", "2\n"},
+      {"a\r\nb\r\nc\r\n", "3\n"},
+      {"a\rb\rc\r", "0\n"},
+      {"a\nb\nlast", "2\n"},
+      {"", "0\n"},
+      {"\n\n\n\n", "4\n"},
       {std::string("x\0\n", 3), "1\n"},
   };
   vek::testing::TempDir dir;

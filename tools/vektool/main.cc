@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
                            [&] { vektool::WriteOut(shown->help(above)); });
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
-    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {  // named as the user gave them, without the "--"
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) !=
+        nullptr) {  // named as the user gave them, without the "--"
       std::string extra;
       for (const std::string& w : app->remaining(true))
         if (w != "--") extra += (extra.empty() ? "'" : " '") + w + "'";
@@ -125,8 +126,8 @@ int main(int argc, char** argv) {
       for (const CLI::App* sub : app->get_subcommands({})) names += " " + sub->get_name();
       what = "a job is required:" + names;
     }
-    Err("vektool " + vektool::JobPath(*app) + ": " + what + " (vektool " +
-        vektool::JobPath(*app) + " --help explains it)");
+    Err("vektool " + vektool::JobPath(*app) + ": " + what + " (vektool " + vektool::JobPath(*app) +
+        " --help explains it)");
     return vektool::kUsage;
   } catch (const vektool::Failure& f) {
     vektool::FinishAfterFailure();

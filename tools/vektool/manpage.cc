@@ -235,11 +235,11 @@ std::string ManPage(const std::string& version) {
   for (const std::string& para : top.paras)
     (std::regex_search(para, std::regex("[Ee]xit")) ? exit_top : desc_troff) += ParaTroff(para);
 
-  const std::string name_line =
-      Troff(std::regex_replace(top.desc, std::regex("^vektool: *"), ""));
+  const std::string name_line = Troff(std::regex_replace(top.desc, std::regex("^vektool: *"), ""));
   const std::string options_troff = EntriesTroff(top.Find("Options"));
 
-  std::string page = ".\\\" Written from vektool's help texts at build time; edit the help, not this page.\n";
+  std::string page =
+      ".\\\" Written from vektool's help texts at build time; edit the help, not this page.\n";
   page += ".TH VEKTOOL 1 \"\" \"vekbase " + version + "\" \"User Commands\"\n";
   page += ".SH NAME\nvektool \\- " + name_line + "\n";
   page += ".SH SYNOPSIS\n.nf\n.B " + Troff(top.usage) + "\n.B vektool JOB \\-\\-help\n.fi\n";

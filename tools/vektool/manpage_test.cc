@@ -30,8 +30,7 @@ TEST(VektoolManPage, GathersTheHelpTexts) {
   for (const std::string needle : {
            ".SS \"vektool grep\"\n.nf\n.B vektool grep [OPTIONS] PATTERN",  // no path
            ".B \\-i,\\-\\-ignore\\-case\nmatch without regard to case",
-           ".SS \"vektool a85 encode\"", ".SS \"vektool a85 decode\"",
-           ".SS \"vektool savedialog\"",
+           ".SS \"vektool a85 encode\"", ".SS \"vektool a85 decode\"", ".SS \"vektool savedialog\"",
            "described under PATTERN LANGUAGE",
            ".B CODE INT:INT in [0 \\- 255] REQUIRED\nmark code 0",  // a description below its name
        })

@@ -31,7 +31,14 @@ TEST(VektoolMarks, MarkDrawsOneMarkOnAWhiteBitmap) {
   } cases[] = {
       {{"3", "10", "12"}, 64, 64, 3, 10, 12, clBlack, clWhite},
       {{"24", "-2", "5", "--size", "9", "7", "--pen", "0x0000FF"}, 9, 7, 24, -2, 5, clRed, clWhite},
-      {{"36", "30", "30", "--pen", "255", "--brush", "0x00FF00"}, 64, 64, 36, 30, 30, clRed, clLime},
+      {{"36", "30", "30", "--pen", "255", "--brush", "0x00FF00"},
+       64,
+       64,
+       36,
+       30,
+       30,
+       clRed,
+       clLime},
       {{"18", "2147483647", "5"}, 64, 64, 18, INT32_MAX, 5, clBlack, clWhite},
       {{"65", "32", "32", "--pen", "clNavy"}, 64, 64, 65, 32, 32, clNavy, clWhite},
   };
@@ -58,20 +65,27 @@ TEST(VektoolMarks, MarkDrawsOneMarkOnAWhiteBitmap) {
 
 TEST(VektoolMarks, FrameAndRect) {
   TempDir dir;
-  ASSERT_EQ(RunVektool({"frame", "fsRaised", "10", "10", "20", "20", "-o", dir.File("f" + kPic)}).exit_code, 0);
+  ASSERT_EQ(RunVektool({"frame", "fsRaised", "10", "10", "20", "20", "-o", dir.File("f" + kPic)})
+                .exit_code,
+            0);
   TBitmap f;
   f.LoadFromFile(dir.File("f" + kPic));
   EXPECT_EQ(f.Canvas()->GetPixels(20, 10), 0x000000FFu);  // highlight
   EXPECT_EQ(f.Canvas()->GetPixels(10, 20), 0x00000000u);  // dark shadow
   EXPECT_EQ(f.Canvas()->GetPixels(11, 11), 0x0000FF00u);  // light
   EXPECT_EQ(f.Canvas()->GetPixels(19, 19), 0x00FF0000u);  // shadow
-  ASSERT_EQ(RunVektool({"frame", "1", "2", "2", "5", "5", "-o", dir.File("s" + kPic), "--size", "8", "8"}).exit_code, 0);
+  ASSERT_EQ(
+      RunVektool({"frame", "1", "2", "2", "5", "5", "-o", dir.File("s" + kPic), "--size", "8", "8"})
+          .exit_code,
+      0);
   f.LoadFromFile(dir.File("s" + kPic));
   EXPECT_EQ(f.Width(), 8);
   EXPECT_EQ(f.Canvas()->GetPixels(5, 5), 0x0000FFFFu);  // simple colour, corners painted
   EXPECT_EQ(f.Canvas()->GetPixels(3, 3), clWhite);
 
-  ASSERT_EQ(RunVektool({"rect", "6", "5", "1", "1", "-o", dir.File("r.bmp"), "--size", "8", "7"}).exit_code, 0);
+  ASSERT_EQ(RunVektool({"rect", "6", "5", "1", "1", "-o", dir.File("r.bmp"), "--size", "8", "7"})
+                .exit_code,
+            0);
   TBitmap r, want(8, 7);
   r.LoadFromFile(dir.File("r.bmp"));
   Vekbase::DrawRectangle(*want.Canvas(), 1, 1, 6, 5);

@@ -17,7 +17,9 @@ TEST(VektoolOem, ConvertsInShortStringPieces) {
   ASSERT_EQ(to_ansi.exit_code, 0) << to_ansi.err;
   EXPECT_EQ(to_ansi.out, vek::platform::OemToAnsi(to_oem.out));
 #ifndef _WIN32
-  EXPECT_EQ(RunVektool({"ansi2oem"}, "\xC4\xC0").out, "\x8E" "A");
+  EXPECT_EQ(RunVektool({"ansi2oem"}, "\xC4\xC0").out,
+            "\x8E"
+            "A");
   EXPECT_EQ(RunVektool({"ansi2oem", "--codepage", "850"}, "\xC4\xC0").out, "\x8E\xB7");
 #endif
   EXPECT_EQ(RunVektool({"oem2ansi", "--codepage", "12"}, "x").exit_code, 2);

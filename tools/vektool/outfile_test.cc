@@ -26,7 +26,8 @@ using vek::testing::TempDir;
 // The names in the folder, sorted.
 std::vector<std::string> Entries(const TempDir& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -151,8 +152,10 @@ TEST(VektoolOutFile, ASignalLeavesTheOldFileAndNoTemporary) {
                                                  c.signal);
       if (status == -1) {  // it ran to its end before it could be caught: OUT is whole
         EXPECT_EQ(fs::file_size(out), fs::file_size(in));
-        if (c.old_file) dir.Write("out.txt", "old");
-        else fs::remove(out);
+        if (c.old_file)
+          dir.Write("out.txt", "old");
+        else
+          fs::remove(out);
       }
     }
     ASSERT_EQ(status, 128 + c.signal) << "signal " << c.signal;

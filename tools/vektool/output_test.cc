@@ -27,14 +27,14 @@ TEST(VektoolOutput, AFullDeviceIsAnErrorWithItsReasonForEveryKindOfOutput) {
     std::string job;    // as the message names it
   };
   const std::vector<Case> cases = {
-      {{"crc32", small}, "", "crc32"},                   // one short line, by WriteOut
+      {{"crc32", small}, "", "crc32"},  // one short line, by WriteOut
       {{"lines"}, "a\nb\n", "lines"},
-      {{"grep", "abc", small}, "", "grep"},              // a few lines, held by an Output
-      {{"grep", "abc", large}, "", "grep"},              // many flushes
-      {{"a85", "encode", large}, "", "a85 encode"},      // pieces written directly
+      {{"grep", "abc", small}, "", "grep"},          // a few lines, held by an Output
+      {{"grep", "abc", large}, "", "grep"},          // many flushes
+      {{"a85", "encode", large}, "", "a85 encode"},  // pieces written directly
       {{"rle", "encode"}, "xyz", "rle encode"},
-      {{"scramble"}, "abc", "scramble"},                 // held by an Output when it ends
-      {{"replace", "abc", "x", large}, "", "replace"},   // the file writer's standard output
+      {{"scramble"}, "abc", "scramble"},                // held by an Output when it ends
+      {{"replace", "abc", "x", large}, "", "replace"},  // the file writer's standard output
       {{"--help"}, "", ""},
       {{"--version"}, "", ""},
       {{"crc32", "--help"}, "", "crc32"},

@@ -33,8 +33,9 @@ inline std::string AllBytes() {
 inline void WriteInputs(const TempDir& dir) {
   dir.Write("in.bin", AllBytes() + std::string(1000, 'x') + AllBytes());
   dir.Write("in.txt", "alpha 12 beta\r\ngamma 345\nno digits\rlast 6789 \xE4\xF6\xFC");
-  dir.Write("p.txt", "search 'name:' 1\nmove 1\nsetmark 0\nsearch ';' 0\nmove -1\n"
-                     "setmark 1\ncopyabs 0 1\ninsert $0A\n");
+  dir.Write("p.txt",
+            "search 'name:' 1\nmove 1\nsetmark 0\nsearch ';' 0\nmove -1\n"
+            "setmark 1\ncopyabs 0 1\ninsert $0A\n");
   dir.Write("page.xml", "<doc><a x=\"1\">first</a><b/><a>second &amp; more</a></doc>");
 }
 
@@ -124,7 +125,8 @@ inline std::filesystem::file_time_type NewestSource(const std::string& source) {
       const bool test = (name.size() > 8 && name.compare(name.size() - 8, 8, "_test.cc") == 0) ||
                         it->path().parent_path().filename() == "testing";
       const std::string ext = it->path().extension().string();
-      if ((ext == ".cc" || ext == ".h") && !test) newest = std::max(newest, it->last_write_time(ec));
+      if ((ext == ".cc" || ext == ".h") && !test)
+        newest = std::max(newest, it->last_write_time(ec));
     }
   }
   return newest;

@@ -53,9 +53,8 @@ void ReadAhead::Run() {
     {
       std::unique_lock<std::mutex> lock(mu_);
       // The consumer holds chunk taken_ - 1; those before it are free again.
-      free_cv_.wait(lock, [this] {
-        return stop_ || filled_ - (taken_ > 0 ? taken_ - 1 : 0) < kSlots;
-      });
+      free_cv_.wait(lock,
+                    [this] { return stop_ || filled_ - (taken_ > 0 ? taken_ - 1 : 0) < kSlots; });
       if (stop_) return;
       k = filled_ % kSlots;
     }

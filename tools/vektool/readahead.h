@@ -20,9 +20,9 @@ bool ReadAheadPays();
 
 // Reads a file ahead of its consumer into a ring of kSlots chunks: the reader thread fills
 // the free ones in order while the consumer holds the one it works on. The consumer waits for
-// a chunk awake for a moment, then asleep; the reader waits for a free slot asleep. Each chunk carries what its one read returned (bytes, 0 at the end, or
-// the read's error), and the reader stops after an end or an error, so nothing is read past
-// the place the consumer is told about.
+// a chunk awake for a moment, then asleep; the reader waits for a free slot asleep. Each chunk
+// carries what its one read returned (bytes, 0 at the end, or the read's error), and the reader
+// stops after an end or an error, so nothing is read past the place the consumer is told about.
 class ReadAhead {
  public:
   struct Block {
@@ -61,8 +61,8 @@ class ReadAhead {
   std::condition_variable filled_cv_;  // the consumer waits here for a chunk
   std::condition_variable free_cv_;    // the reader waits here for a free slot
   // Both change under mu_ only; filled_ is also watched without it.
-  std::atomic<size_t> filled_{0};      // chunks read so far
-  size_t taken_ = 0;                   // chunks handed to the consumer
+  std::atomic<size_t> filled_{0};  // chunks read so far
+  size_t taken_ = 0;               // chunks handed to the consumer
   bool stop_ = false;
   bool last_ = false;  // the end or an error has been handed over
   long last_n_ = 0;

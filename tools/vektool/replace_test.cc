@@ -42,7 +42,8 @@ TEST(VektoolReplace, FilesAndErrors) {
   // OUT is replaced whole when the job succeeds and kept as it was when it fails.
   EXPECT_EQ(RunVektool({"replace", "a", "X", in, dir.File("out.txt")}).exit_code, 0);
   EXPECT_EQ(vek::testing::TempDir::Read(dir.File("out.txt")), std::string("X\0b\r\nXb", 7));
-  EXPECT_EQ(RunVektool({"replace", "a", "X", dir.File("missing"), dir.File("out.txt")}).exit_code, 2);
+  EXPECT_EQ(RunVektool({"replace", "a", "X", dir.File("missing"), dir.File("out.txt")}).exit_code,
+            2);
   EXPECT_EQ(vek::testing::TempDir::Read(dir.File("out.txt")), std::string("X\0b\r\nXb", 7));
   EXPECT_EQ(RunVektool({"replace", "--cond", "x", "0", "t", "a", "X"}, "a").exit_code, 2);
 }

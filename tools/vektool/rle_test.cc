@@ -11,7 +11,9 @@ using vek::testing::RunVektool;
 TEST(VektoolRle, EncodesWithTheClosingTripleAndDecodesBack) {
   auto enc = RunVektool({"rle", "encode"}, std::string(300, 'x') + "ab");
   EXPECT_EQ(enc.exit_code, 0) << enc.err;
-  EXPECT_EQ(enc.out, "\xA5\xFFx\xA5-xa\xA5\x01" "b");
+  EXPECT_EQ(enc.out,
+            "\xA5\xFFx\xA5-xa\xA5\x01"
+            "b");
   auto empty = RunVektool({"rle", "encode"}, "");
   EXPECT_EQ(empty.out, std::string("\xA5\0\0", 3));
   EXPECT_EQ(RunVektool({"rle", "decode"}, empty.out).out, "");

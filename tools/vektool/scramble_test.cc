@@ -9,8 +9,8 @@ using vek::testing::RunVektool;
 
 TEST(VektoolScramble, RoundTripsWithAndWithoutAKey) {
   const std::string text("Secret text\0\xFF\x80", 14);
-  for (std::vector<std::string> key : {std::vector<std::string>{}, {"--key", "-12345"},
-                                       {"--key", "$7FFFFFFF"}}) {
+  for (std::vector<std::string> key :
+       {std::vector<std::string>{}, {"--key", "-12345"}, {"--key", "$7FFFFFFF"}}) {
     std::vector<std::string> s = {"scramble"}, d = {"descramble"};
     s.insert(s.end(), key.begin(), key.end());
     d.insert(d.end(), key.begin(), key.end());

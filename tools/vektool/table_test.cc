@@ -44,9 +44,13 @@ TEST(VektoolTable, SortsByAColumnIgnoringCase) {
   auto xml = RunVektool({"table", "tsv2xml"}, "1\tpear\n2\tApple\n3\tfig\n4\tbanana\n");
   ASSERT_EQ(xml.exit_code, 0) << xml.err;
   const std::string path = dir.Write("t.xml", xml.out);
-  const struct { std::vector<std::string> args; const char* tsv; } cases[] = {
+  const struct {
+    std::vector<std::string> args;
+    const char* tsv;
+  } cases[] = {
       {{"table", "sort", "--column", "1", path}, "2\tApple\n4\tbanana\n3\tfig\n1\tpear\n"},
-      {{"table", "sort", "--column", "1", "--desc", path}, "1\tpear\n3\tfig\n4\tbanana\n2\tApple\n"},
+      {{"table", "sort", "--column", "1", "--desc", path},
+       "1\tpear\n3\tfig\n4\tbanana\n2\tApple\n"},
   };
   for (const auto& c : cases) {
     auto sorted = RunVektool(c.args);
@@ -64,9 +68,9 @@ TEST(VektoolTable, ErrorsNameWhatFailed) {
   const std::string cut = dir.Write("cut.xml", "<strarray sig=\"VEKCSuite\" id=\"a\">\r\n<cell");
   const std::string huge =
       dir.Write("huge.xml", "<strarray sig=\"VEKCSuite\">\n<numrows>2000000000</numrows>");
-  const std::string wide = dir.Write(
-      "wide.xml", "<strarray sig=\"VEKCSuite\">\n<numcols>16777215</numcols>\n"
-                  "<numrows>1</numrows>\n</strarray>\n");
+  const std::string wide = dir.Write("wide.xml",
+                                     "<strarray sig=\"VEKCSuite\">\n<numcols>16777215</numcols>\n"
+                                     "<numrows>1</numrows>\n</strarray>\n");
   const struct {
     std::vector<std::string> args;
     std::string input;

@@ -60,10 +60,12 @@ TEST(WindowsParity, VektoolExeGivesTheSameBytesAsThisHostsTool) {
     const std::vector<ToolResult> got = runs[p].get();
     for (size_t i = 0; i < cases.size(); ++i) {
       EXPECT_EQ(got[i].exit_code, want[i].exit_code)
-          << presets[p] << ": " << Show(cases[i].args) << "\n" << got[i].err;
+          << presets[p] << ": " << Show(cases[i].args) << "\n"
+          << got[i].err;
       EXPECT_TRUE(got[i].out == want[i].out)
-          << presets[p] << ": " << Show(cases[i].args) << "\n--- Windows:\n" << got[i].out
-          << "\n--- here:\n" << want[i].out;
+          << presets[p] << ": " << Show(cases[i].args) << "\n--- Windows:\n"
+          << got[i].out << "\n--- here:\n"
+          << want[i].out;
     }
   }
   // The cases mean something: most of them succeed here.

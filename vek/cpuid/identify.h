@@ -21,11 +21,38 @@ namespace Cpuid {
 // The features of the standard feature word, each by the number of its bit; cpuft_3dnow is
 // bit 31 of the extended feature word.
 enum TCPUFeatures : uint8_t {
-  cpuft_fpu, cpuft_vme, cpuft_de, cpuft_pse, cpuft_tsc, cpuft_msr, cpuft_pae, cpuft_mce,
-  cpuft_cx8, cpuft_apic, cpuft_sepamd, cpuft_sep, cpuft_mtrr, cpuft_pge, cpuft_mca, cpuft_cmov,
-  cpuft_pat, cpuft_pse36, cpuft_serial, cpuft_clflush, cpuft_reserved1, cpuft_dts, cpuft_acpi,
-  cpuft_mmx, cpuft_xsr, cpuft_simd, cpuft_simd2, cpuft_ss, cpuft_reserved2, cpuft_tm,
-  cpuft_ia64, cpuft_3dnow
+  cpuft_fpu,
+  cpuft_vme,
+  cpuft_de,
+  cpuft_pse,
+  cpuft_tsc,
+  cpuft_msr,
+  cpuft_pae,
+  cpuft_mce,
+  cpuft_cx8,
+  cpuft_apic,
+  cpuft_sepamd,
+  cpuft_sep,
+  cpuft_mtrr,
+  cpuft_pge,
+  cpuft_mca,
+  cpuft_cmov,
+  cpuft_pat,
+  cpuft_pse36,
+  cpuft_serial,
+  cpuft_clflush,
+  cpuft_reserved1,
+  cpuft_dts,
+  cpuft_acpi,
+  cpuft_mmx,
+  cpuft_xsr,
+  cpuft_simd,
+  cpuft_simd2,
+  cpuft_ss,
+  cpuft_reserved2,
+  cpuft_tm,
+  cpuft_ia64,
+  cpuft_3dnow
 };
 
 // One description per feature, in ordinal order.

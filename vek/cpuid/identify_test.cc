@@ -54,10 +54,8 @@ TEST(CpuIdentify, SignatureFields) {
     int type, family, exfamily, model, exmodel, stepping;
     bool overdrive;
   } cases[] = {
-      {0x000006F6, 0, 6, 0, 15, 0, 6, false},
-      {0x00001632, 1, 6, 0, 3, 0, 2, true},
-      {0x00A20F10, 0, 15, 10, 1, 2, 0, false},
-      {0x0FFF3FFF, 3, 15, 255, 15, 15, 15, false},
+      {0x000006F6, 0, 6, 0, 15, 0, 6, false},  {0x00001632, 1, 6, 0, 3, 0, 2, true},
+      {0x00A20F10, 0, 15, 10, 1, 2, 0, false}, {0x0FFF3FFF, 3, 15, 255, 15, 15, 15, false},
       {0xF000C000, 0, 0, 0, 0, 0, 0, false},  // reserved bits are ignored
   };
   FakeCpu cpu;
@@ -147,10 +145,12 @@ TEST(CpuIdentify, WithoutTheInstructionEveryQueryRaises) {
   EXPECT_FALSE(CPU_IDSupport());
   using Query = void (*)();
   const Query queries[] = {
-      [] { CPU_VendorString(); }, [] { CPU_Signature(); },  [] { CPU_FeatureSet(); },
-      [] { CPU_ExtendedFeatureSet(); }, [] { CPU_BrandID(); }, [] { CPU_Type(); },
-      [] { CPU_OverDrive(); },    [] { CPU_Family(); },     [] { CPU_ExFamily(); },
-      [] { CPU_Model(); },        [] { CPU_ExModel(); },    [] { CPU_Stepping(); },
+      [] { CPU_VendorString(); }, [] { CPU_Signature(); },
+      [] { CPU_FeatureSet(); },   [] { CPU_ExtendedFeatureSet(); },
+      [] { CPU_BrandID(); },      [] { CPU_Type(); },
+      [] { CPU_OverDrive(); },    [] { CPU_Family(); },
+      [] { CPU_ExFamily(); },     [] { CPU_Model(); },
+      [] { CPU_ExModel(); },      [] { CPU_Stepping(); },
       [] { CPU_SerialNumber(); }, [] { CPU_MarketName(); },
   };
   for (Query q : queries) {
@@ -224,8 +224,11 @@ TEST(CpuIdentify, AgreesWithTheKernel) {
   const struct {
     const char* flag;
     TCPUFeatures bit;
-  } flags[] = {{"fpu", cpuft_fpu}, {"tsc", cpuft_tsc}, {"mmx", cpuft_mmx},
-               {"sse", cpuft_simd}, {"sse2", cpuft_simd2}};
+  } flags[] = {{"fpu", cpuft_fpu},
+               {"tsc", cpuft_tsc},
+               {"mmx", cpuft_mmx},
+               {"sse", cpuft_simd},
+               {"sse2", cpuft_simd2}};
   for (const auto& f : flags)
     EXPECT_EQ(HasFlag(info["flags"], f.flag), ((features >> f.bit) & 1) != 0) << f.flag;
   EXPECT_FALSE(CPU_FDIVBugPresent());

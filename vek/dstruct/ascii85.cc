@@ -47,7 +47,10 @@ class MemoryWriter {
  public:
   // `expect`: how many bytes the whole text is likely to take (0 when not known).
   MemoryWriter(TMemoryStream& out, int64_t expect)
-      : out_(out), old_size_(out.GetSize()), size_(old_size_), start_(out.GetPosition()),
+      : out_(out),
+        old_size_(out.GetSize()),
+        size_(old_size_),
+        start_(out.GetPosition()),
         at_(start_) {
     if (expect > 0) Reserve(expect);
   }
@@ -103,7 +106,8 @@ inline void PutDigits(uint32_t v, int n, uint8_t* out) {
 // The two digits of each value below 85^2, as the characters they are written as.
 constexpr auto kDigitPairs = [] {
   std::array<uint16_t, 7225> t{};
-  for (uint32_t i = 0; i < 7225; ++i) t[i] = static_cast<uint16_t>((i / 85 + 33) | (i % 85 + 33) << 8);
+  for (uint32_t i = 0; i < 7225; ++i)
+    t[i] = static_cast<uint16_t>((i / 85 + 33) | (i % 85 + 33) << 8);
   return t;
 }();
 
@@ -160,14 +164,14 @@ VEK_A85_TARGET uint8_t* EncodeGroupsAvx2(const uint8_t* in, size_t n, uint8_t* o
                                           0, 1, Z, 6, 7, 4, 5, Z, 10, 11, 8, 9, Z, 14);
   const __m256i l_head = _mm256_setr_epi8(Z, Z, Z, Z, 0, Z, Z, Z, Z, 4, Z, Z, Z, Z, 8, Z, Z, Z, Z,
                                           Z, 0, Z, Z, Z, Z, 4, Z, Z, Z, Z, 8, Z);
-  const __m256i t_tail = _mm256_setr_epi8(15, 12, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 15,
-                                          12, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+  const __m256i t_tail = _mm256_setr_epi8(15, 12, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 15, 12,
+                                          13, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
   const __m256i l_tail = _mm256_setr_epi8(Z, Z, Z, 12, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z,
                                           12, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
   size_t i = 0;
   for (; i + 32 <= n; i += 32) {
-    const __m256i v = _mm256_shuffle_epi8(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), rev);
+    const __m256i v =
+        _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), rev);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(v, _mm256_setzero_si256())) != 0) {
       o = EncodeGroups(in + i, 32, o);  // a "z" among them
       continue;
@@ -183,11 +187,13 @@ VEK_A85_TARGET uint8_t* EncodeGroupsAvx2(const uint8_t* in, size_t n, uint8_t* o
     const __m256i tens = _mm256_srli_epi16(_mm256_mulhi_epu16(pair, _mm256_set1_epi16(-16191)), 6);
     const __m256i ones = _mm256_sub_epi16(pair, _mm256_mullo_epi16(tens, _mm256_set1_epi16(85)));
     // Bytes per lane: 3rd, 4th, 1st, 2nd digit, as characters.
-    const __m256i t = _mm256_add_epi8(_mm256_or_si256(tens, _mm256_slli_epi16(ones, 8)),
-                                      _mm256_set1_epi8(33));
+    const __m256i t =
+        _mm256_add_epi8(_mm256_or_si256(tens, _mm256_slli_epi16(ones, 8)), _mm256_set1_epi8(33));
     const __m256i l = _mm256_add_epi32(d4, _mm256_set1_epi32(33));
-    const __m256i head = _mm256_or_si256(_mm256_shuffle_epi8(t, t_head), _mm256_shuffle_epi8(l, l_head));
-    const __m256i tail = _mm256_or_si256(_mm256_shuffle_epi8(t, t_tail), _mm256_shuffle_epi8(l, l_tail));
+    const __m256i head =
+        _mm256_or_si256(_mm256_shuffle_epi8(t, t_head), _mm256_shuffle_epi8(l, l_head));
+    const __m256i tail =
+        _mm256_or_si256(_mm256_shuffle_epi8(t, t_tail), _mm256_shuffle_epi8(l, l_tail));
     const uint32_t tail_lo = static_cast<uint32_t>(_mm256_cvtsi256_si32(tail));
     const uint32_t tail_hi = static_cast<uint32_t>(_mm256_extract_epi32(tail, 4));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(head));
@@ -226,7 +232,8 @@ void Encode(TStream& InStream, Writer& w) {
     const int32_t n = ReadFull(InStream, in.get(), kBlock);
     const int32_t whole = n & ~3;
     uint8_t* start = w.Reserve(whole / 4 * 5 + 8);
-    w.Commit(static_cast<int32_t>(EncodeGroupsFast(in.get(), static_cast<size_t>(whole), start) - start));
+    w.Commit(static_cast<int32_t>(EncodeGroupsFast(in.get(), static_cast<size_t>(whole), start) -
+                                  start));
     if (n < kBlock) {
       const int rest = n - whole;
       if (rest > 0) {
@@ -302,8 +309,8 @@ VEK_A85_TARGET void DecodeRunsAvx2(const uint8_t*& p, const uint8_t* end, uint8_
   // Each 32-bit lane gets the second to fifth digit of its group, and separately the first.
   const __m256i x_rest = _mm256_setr_epi8(1, 2, 3, 4, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 1, 2, 3,
                                           4, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
-  const __m256i y_rest = _mm256_setr_epi8(Z, Z, Z, Z, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, Z,
-                                          Z, Z, Z, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15);
+  const __m256i y_rest = _mm256_setr_epi8(Z, Z, Z, Z, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, Z, Z,
+                                          Z, Z, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15);
   const __m256i x_first = _mm256_setr_epi8(0, Z, Z, Z, 5, Z, Z, Z, 10, Z, Z, Z, 15, Z, Z, Z, 0, Z,
                                            Z, Z, 5, Z, Z, Z, 10, Z, Z, Z, 15, Z, Z, Z);
   const __m256i pair_weights = _mm256_set1_epi16(1 << 8 | 85);  // bytes 85, 1: c * 85 + c'
@@ -311,19 +318,18 @@ VEK_A85_TARGET void DecodeRunsAvx2(const uint8_t*& p, const uint8_t* end, uint8_
   const __m256i rev = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
                                        1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
   while (end - p >= 40) {
-    const __m256i x = _mm256_sub_epi8(
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 20),
-                            reinterpret_cast<const __m128i*>(p)),
-        k33);
-    const __m256i y = _mm256_sub_epi8(
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 24),
-                            reinterpret_cast<const __m128i*>(p + 4)),
-        k33);
+    const __m256i x = _mm256_sub_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 20),
+                                                          reinterpret_cast<const __m128i*>(p)),
+                                      k33);
+    const __m256i y = _mm256_sub_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 24),
+                                                          reinterpret_cast<const __m128i*>(p + 4)),
+                                      k33);
     // Digits are 0 … 84 now; anything else (a "z", a line end, "~") takes the careful path.
     const __m256i ok = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(x, k84), k84),
                                         _mm256_cmpeq_epi8(_mm256_max_epu8(y, k84), k84));
     if (_mm256_movemask_epi8(ok) != -1) break;
-    const __m256i rest = _mm256_or_si256(_mm256_shuffle_epi8(x, x_rest), _mm256_shuffle_epi8(y, y_rest));
+    const __m256i rest =
+        _mm256_or_si256(_mm256_shuffle_epi8(x, x_rest), _mm256_shuffle_epi8(y, y_rest));
     const __m256i low = _mm256_madd_epi16(_mm256_maddubs_epi16(rest, pair_weights), quad_weights);
     const __m256i first = _mm256_shuffle_epi8(x, x_first);
     // The sum wraps modulo 2^32, as the step-by-step form does.

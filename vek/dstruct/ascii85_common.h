@@ -20,19 +20,18 @@ void EncodeASCII85Common(TStream& InStream, TStream& OutStream);
 
 // Results of DecodeASCII85Common.
 inline constexpr int32_t kA85CommonOk = 0;
-inline constexpr int32_t kA85CommonBadChar = -1;     // a character that is no digit
-inline constexpr int32_t kA85CommonZInGroup = -2;    // "z" inside a group
-inline constexpr int32_t kA85CommonOverflow = -3;    // a group above 2^32 - 1
-inline constexpr int32_t kA85CommonLoneDigit = -4;   // a final group of a single character
+inline constexpr int32_t kA85CommonBadChar = -1;    // a character that is no digit
+inline constexpr int32_t kA85CommonZInGroup = -2;   // "z" inside a group
+inline constexpr int32_t kA85CommonOverflow = -3;   // a group above 2^32 - 1
+inline constexpr int32_t kA85CommonLoneDigit = -4;  // a final group of a single character
 
 // Decodes from InStream's position up to "~>" or the end of the input. An opening "<~" is
-// skipped (a first "<" not followed at once by "~" is a digit), and so is white space (blank, tab, CR, LF, VT, FF, NUL) anywhere. Stops at the
-// first fault and returns its code (0 when there was none); the bytes before it are written.
-// `FaultOffset`, when given, receives the offset (from InStream's position at the call) of the
-// character at fault - for a fault the end of the input shows, the offset of that end - and
-// -1 when there was none.
-int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream,
-                            int64_t* FaultOffset = nullptr);
+// skipped (a first "<" not followed at once by "~" is a digit), and so is white space (blank, tab,
+// CR, LF, VT, FF, NUL) anywhere. Stops at the first fault and returns its code (0 when there was
+// none); the bytes before it are written. `FaultOffset`, when given, receives the offset (from
+// InStream's position at the call) of the character at fault - for a fault the end of the input
+// shows, the offset of that end - and -1 when there was none.
+int32_t DecodeASCII85Common(TStream& InStream, TStream& OutStream, int64_t* FaultOffset = nullptr);
 
 }  // namespace Dstruct
 

@@ -26,9 +26,14 @@ std::pair<std::string, int32_t> Decode(const std::string& in) {
 
 TEST(ASCII85Common, CommonRuleVectors) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "~>"},           {"a", "@/~>"},         {"ab", "@:B~>"},
-      {"abc", "@:E^~>"},    {"test", "FCfN8~>"},   {std::string(4, '\0'), "z~>"},
-      {std::string(3, '\0'), "!!!!~>"},           {"\xff\xff\xff\xff", "s8W-!~>"},
+      {"", "~>"},
+      {"a", "@/~>"},
+      {"ab", "@:B~>"},
+      {"abc", "@:E^~>"},
+      {"test", "FCfN8~>"},
+      {std::string(4, '\0'), "z~>"},
+      {std::string(3, '\0'), "!!!!~>"},
+      {"\xff\xff\xff\xff", "s8W-!~>"},
   };
   for (const auto& [bytes, text] : cases) {
     EXPECT_EQ(Encode(bytes), text);
@@ -58,11 +63,11 @@ TEST(ASCII85Common, MarkersSpacesAndFaults) {
   } cases[] = {
       {"<~@:E^~>", "abc", kA85CommonOk},
       {" <~ @:\r\nE\t^ ~>", "abc", kA85CommonOk},
-      {"@:E^", "abc", kA85CommonOk},              // no end marker
+      {"@:E^", "abc", kA85CommonOk},  // no end marker
       {"FCfN8~>ignored", "test", kA85CommonOk},
       {"FC{N8~>", "", kA85CommonBadChar},
       {"FCzN8~>", "", kA85CommonZInGroup},
-      {"s8W-\"~>", "", kA85CommonOverflow},        // above 2^32 - 1
+      {"s8W-\"~>", "", kA85CommonOverflow},  // above 2^32 - 1
       {"FCfN8@~>", "test", kA85CommonLoneDigit},
       {"FCfN8~x", "test", kA85CommonBadChar},
       {"<x", "", kA85CommonBadChar},
@@ -70,7 +75,8 @@ TEST(ASCII85Common, MarkersSpacesAndFaults) {
       {"<", "", kA85CommonLoneDigit},
       {"<~<^T,>~>", "VC@C", kA85CommonOk},
   };
-  for (const auto& c : cases) EXPECT_EQ(Decode(c.text), std::make_pair(c.bytes, c.result)) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(Decode(c.text), std::make_pair(c.bytes, c.result)) << c.text;
 }
 
 }  // namespace

@@ -244,9 +244,10 @@ bool TAssocArray::ReadFromXMLStream(TStream& Stream, const std::string& DataIden
         int32_t type = IntegerAfter(attributes, "type=\"");
         // A code outside the 16 bits of a variant type has no text form: it keeps the text
         // (cutting it to 16 bits would read 65539 as an integer).
-        FValues[i - 1] = type >= 0 && type <= 0xFFFF
-                             ? vek::platform::VarFromStr(value, static_cast<vek::platform::TVarType>(type))
-                             : vek::platform::Variant(std::string(value));
+        FValues[i - 1] =
+            type >= 0 && type <= 0xFFFF
+                ? vek::platform::VarFromStr(value, static_cast<vek::platform::TVarType>(type))
+                : vek::platform::Variant(std::string(value));
         FKeys[i - 1] = std::string(key);
         break;
       }

@@ -118,12 +118,20 @@ TEST(AssocArray, AttributeTextAddsAsAddDoes) {
     const char* text;
     std::vector<Pair> pairs;
   } cases[] = {
-      {"a=1 B=2 c=3 A=4 b=\"x y\" dup=5 Dup=6", {{"a", "1"}, {"B", "2"}, {"c", "3"}, {"A", "4"},
-                                              {"b", "x y"}, {"dup", "5"}, {"Dup", "6"}}},
+      {"a=1 B=2 c=3 A=4 b=\"x y\" dup=5 Dup=6",
+       {{"a", "1"}, {"B", "2"}, {"c", "3"}, {"A", "4"}, {"b", "x y"}, {"dup", "5"}, {"Dup", "6"}}},
       {"Old=9 OLD=8 old=7 new=", {{"Old", "9"}, {"OLD", "8"}, {"old", "7"}, {"new", ""}}},
       {"k0=0 k1=1 k2=2 k3=3 k4=4 k5=5 k6=6 k7=7 k8=8 k9=9",
-       {{"k0", "0"}, {"k1", "1"}, {"k2", "2"}, {"k3", "3"}, {"k4", "4"}, {"k5", "5"}, {"k6", "6"},
-        {"k7", "7"}, {"k8", "8"}, {"k9", "9"}}},
+       {{"k0", "0"},
+        {"k1", "1"},
+        {"k2", "2"},
+        {"k3", "3"},
+        {"k4", "4"},
+        {"k5", "5"},
+        {"k6", "6"},
+        {"k7", "7"},
+        {"k8", "8"},
+        {"k9", "9"}}},
   };
   for (const bool ignore_case : {true, false}) {
     for (const auto& c : cases) {
@@ -260,9 +268,10 @@ TEST(AssocArray, ReadingDamagedBlocks) {
 // stays the text, as a byte string.
 TEST(AssocArray, TypeCodesBeyondSixteenBitsKeepTheText) {
   for (const char* code : {"65539", "65536", "65547", "65792", "-65533", "-1"}) {
-    TStringStream s(std::string("<assocarray sig=\"VEKCSuite\" id=\"t\">\n<numentries>1</numentries>"
-                                "<assoc ix=\"1\" key=\"k\" value=\"7x\" type=\"") +
-                    code + "\" /></assocarray>");
+    TStringStream s(
+        std::string("<assocarray sig=\"VEKCSuite\" id=\"t\">\n<numentries>1</numentries>"
+                    "<assoc ix=\"1\" key=\"k\" value=\"7x\" type=\"") +
+        code + "\" /></assocarray>");
     TAssocArray a(nullptr);
     ASSERT_TRUE(a.ReadFromXMLStream(s, "t")) << code;
     EXPECT_EQ(a.GetValues(1).VarType(), varString) << code;

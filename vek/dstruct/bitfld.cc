@@ -87,18 +87,31 @@ void TBitFld::CombineWith(const TBitFld& Other, TLogicOp Op) {
     for (size_t i = 0; i < n; ++i) a[i] = static_cast<uint8_t>(op(a[i], b[i]));
   };
   switch (Op) {
-    case loAND: apply([](unsigned x, unsigned y) { return x & y; }); break;
-    case loOR: apply([](unsigned x, unsigned y) { return x | y; }); break;
-    case loXOR: apply([](unsigned x, unsigned y) { return x ^ y; }); break;
-    case loANDNot: apply([](unsigned x, unsigned y) { return x & ~y; }); break;
-    case loORNot: apply([](unsigned x, unsigned y) { return x | ~y; }); break;
-    case loXORNot: apply([](unsigned x, unsigned y) { return x ^ ~y; }); break;
+    case loAND:
+      apply([](unsigned x, unsigned y) { return x & y; });
+      break;
+    case loOR:
+      apply([](unsigned x, unsigned y) { return x | y; });
+      break;
+    case loXOR:
+      apply([](unsigned x, unsigned y) { return x ^ y; });
+      break;
+    case loANDNot:
+      apply([](unsigned x, unsigned y) { return x & ~y; });
+      break;
+    case loORNot:
+      apply([](unsigned x, unsigned y) { return x | ~y; });
+      break;
+    case loXORNot:
+      apply([](unsigned x, unsigned y) { return x ^ ~y; });
+      break;
   }
 }
 
 int32_t TBitFld::CountTrueBits() const {
   const size_t whole = static_cast<size_t>(FSize) / 8;
-  return CountBytes(FBits.data(), whole) + std::popcount(static_cast<uint8_t>(FBits[whole] & TailMask(FSize)));
+  return CountBytes(FBits.data(), whole) +
+         std::popcount(static_cast<uint8_t>(FBits[whole] & TailMask(FSize)));
 }
 
 int32_t TBitFld::FirstTrueBit() const {

@@ -107,9 +107,9 @@ TEST(BitFld, RandomFillSetsTheAskedNumberOfBits) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {50, 500}, {100, 1001}, {-5, 0}, {nan, 0}, {250, 1001}, {30, 300}, {70, 701},
-      {0.05, 0},   // 0.5 rounds to the even 0
-      {0.15, 2},   // 1.5 rounds to 2
+      {50, 500},   {100, 1001}, {-5, 0},   {nan, 0},
+      {250, 1001}, {30, 300},   {70, 701}, {0.05, 0},  // 0.5 rounds to the even 0
+      {0.15, 2},                                       // 1.5 rounds to 2
   };
   for (const Case& c : cases) {
     TBitFld f(nullptr);

@@ -68,7 +68,8 @@ int32_t IndexOfNearestArrayValue(int32_t x, const std::vector<int32_t>& Values) 
   double best = kMaxDouble;
   int32_t result = -1;
   for (size_t i = 0; i < Values.size(); ++i) {
-    int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(Values[i]) - static_cast<uint32_t>(x));
+    int32_t diff =
+        static_cast<int32_t>(static_cast<uint32_t>(Values[i]) - static_cast<uint32_t>(x));
     // Taken unsigned, the magnitude of the most negative difference is 2^31, not itself.
     uint32_t mag = diff < 0 ? 0u - static_cast<uint32_t>(diff) : static_cast<uint32_t>(diff);
     double d = static_cast<double>(mag);

@@ -68,9 +68,9 @@ TEST(Permutations, WalkingOrder) {
             (std::vector<std::string>{"1 2 3", "2 1 3", "2 3 1", "1 3 2", "3 1 2", "3 2 1"}));
   std::vector<std::string> four = AllPermutations(4);
   ASSERT_EQ(four.size(), 24u);
-  EXPECT_EQ(std::vector<std::string>(four.begin(), four.begin() + 6),
-            (std::vector<std::string>{"1 2 3 4", "2 1 3 4", "2 3 1 4", "2 3 4 1", "1 3 2 4",
-                                      "3 1 2 4"}));
+  EXPECT_EQ(
+      std::vector<std::string>(four.begin(), four.begin() + 6),
+      (std::vector<std::string>{"1 2 3 4", "2 1 3 4", "2 3 1 4", "2 3 4 1", "1 3 2 4", "3 1 2 4"}));
   EXPECT_EQ(four.back(), "4 3 2 1");
   std::vector<std::string> six = AllPermutations(6);
   EXPECT_EQ(std::set<std::string>(six.begin(), six.end()).size(), 720u);
@@ -99,8 +99,8 @@ TEST(NearestValue, DoublesAndIntegers) {
   const DCase dcases[] = {
       {2.5, {1.0, 2.0, 3.0}, 1},  // tie: the first wins
       {7, {}, -1},
-      {0, {5, nan, 1}, 2},        // a NaN distance is replaced by any later one
-      {0, {5, 1, nan}, 2},        // and replaces the best so far
+      {0, {5, nan, 1}, 2},  // a NaN distance is replaced by any later one
+      {0, {5, 1, nan}, 2},  // and replaces the best so far
       {0, {inf, -inf}, -1},
       {-4, {-1, -3.5, 9}, 1},
   };

@@ -9,13 +9,13 @@
 #include "vek/platform/exception.h"
 #include "vek/platform/filestream.h"
 
-
 namespace Dstruct {
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the slicing engines read words as little-endian");
+static_assert(std::endian::native == std::endian::little,
+              "the slicing engines read words as little-endian");
 
-constexpr uint32_t kPoly16 = 0x1021;      // x^16 + x^12 + x^5 + 1, without its top term
+constexpr uint32_t kPoly16 = 0x1021;         // x^16 + x^12 + x^5 + 1, without its top term
 constexpr uint32_t kPoly32Rev = 0xEDB88320;  // 0x04C11DB7 reflected
 
 // tables[k][i]: the CRC of byte i followed by k zero bytes, starting from 0.
@@ -145,7 +145,8 @@ uint16_t CRC16ofBuffer(const TBytes& Buffer, int32_t NumBytes, TCRC16Mode Mode) 
 }
 
 int32_t CRC32ofBuffer(const TBytes& Buffer, int32_t NumBytes) {
-  return static_cast<int32_t>(~UpdateCRC32(0xFFFFFFFFu, Buffer.data(), ClampCount(Buffer, NumBytes)));
+  return static_cast<int32_t>(
+      ~UpdateCRC32(0xFFFFFFFFu, Buffer.data(), ClampCount(Buffer, NumBytes)));
 }
 
 int32_t CalcCRC32ofFile(const std::string& FileName) { return CalcCRC32ofFile(FileName, {}); }
@@ -155,8 +156,8 @@ int32_t CalcCRC32ofFile(const std::string& FileName,
   // Blocks that stay in the processor's cache between the read and the checksum.
   constexpr int32_t kBlock = 1 << 16;
   try {
-    vek::platform::TFileStream f(FileName, vek::platform::fmOpenRead |
-                                               vek::platform::fmShareDenyNone);
+    vek::platform::TFileStream f(FileName,
+                                 vek::platform::fmOpenRead | vek::platform::fmShareDenyNone);
     const int64_t size = f.GetSize();
     std::unique_ptr<uint8_t[]> buf(new uint8_t[kBlock]);
     uint32_t crc = 0xFFFFFFFFu;

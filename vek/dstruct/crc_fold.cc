@@ -61,7 +61,7 @@ constexpr uint64_t kN16Lo128 = XPowMod16(128);
 constexpr uint64_t kN16Hi1024 = XPowMod16(1024 + 64);
 constexpr uint64_t kN16Lo1024 = XPowMod16(1024);
 
-constexpr size_t kLanes = 8;            // 8 x 16 bytes in flight
+constexpr size_t kLanes = 8;             // 8 x 16 bytes in flight
 constexpr size_t kStride = kLanes * 16;  // bytes consumed per round
 constexpr size_t kMinFold = 2 * kStride;
 
@@ -76,8 +76,8 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i x, __m128i 
 // with the table engine on the folded value and the last n < 16 bytes.
 __attribute__((target("pclmul,sse4.1"))) inline uint32_t Crc32Finish(const __m128i* lanes,
                                                                      const uint8_t* p, size_t n) {
-  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kR32Hi128),
-                                      static_cast<long long>(kR32Lo128));
+  const __m128i k128 =
+      _mm_set_epi64x(static_cast<long long>(kR32Hi128), static_cast<long long>(kR32Lo128));
   __m128i acc = lanes[0];
   for (size_t i = 1; i < kLanes; ++i) acc = Fold(acc, k128, lanes[i]);
   while (n >= 16) {
@@ -95,12 +95,13 @@ __attribute__((target("pclmul,ssse3,sse4.1"))) inline uint16_t Crc16Finish(const
                                                                            const uint8_t* p,
                                                                            size_t n) {
   const __m128i rev = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(kN16Hi128),
-                                      static_cast<long long>(kN16Lo128));
+  const __m128i k128 =
+      _mm_set_epi64x(static_cast<long long>(kN16Hi128), static_cast<long long>(kN16Lo128));
   __m128i acc = lanes[0];
   for (size_t i = 1; i < kLanes; ++i) acc = Fold(acc, k128, lanes[i]);
   while (n >= 16) {
-    acc = Fold(acc, k128, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), rev));
+    acc = Fold(acc, k128,
+               _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), rev));
     p += 16;
     n -= 16;
   }
@@ -110,15 +111,15 @@ __attribute__((target("pclmul,ssse3,sse4.1"))) inline uint16_t Crc16Finish(const
 }
 
 __attribute__((target("pclmul,sse4.1"))) uint32_t Crc32Fold(uint32_t crc, const uint8_t* p,
-                                                             size_t n) {
+                                                            size_t n) {
   __m128i x[kLanes];
   for (size_t i = 0; i < kLanes; ++i)
     x[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
   x[0] = _mm_xor_si128(x[0], _mm_cvtsi32_si128(static_cast<int>(crc)));
   p += kStride;
   n -= kStride;
-  const __m128i k1024 = _mm_set_epi64x(static_cast<long long>(kR32Hi1024),
-                                       static_cast<long long>(kR32Lo1024));
+  const __m128i k1024 =
+      _mm_set_epi64x(static_cast<long long>(kR32Hi1024), static_cast<long long>(kR32Lo1024));
   while (n >= kStride) {
     for (size_t i = 0; i < kLanes; ++i)
       x[i] = Fold(x[i], k1024, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)));
@@ -140,8 +141,8 @@ __attribute__((target("pclmul,ssse3,sse4.1"))) uint16_t Crc16Fold(uint16_t crc, 
   x[0] = _mm_xor_si128(x[0], _mm_set_epi64x(static_cast<long long>(uint64_t{crc} << 48), 0));
   p += kStride;
   n -= kStride;
-  const __m128i k1024 = _mm_set_epi64x(static_cast<long long>(kN16Hi1024),
-                                       static_cast<long long>(kN16Lo1024));
+  const __m128i k1024 =
+      _mm_set_epi64x(static_cast<long long>(kN16Hi1024), static_cast<long long>(kN16Lo1024));
   while (n >= kStride) {
     for (size_t i = 0; i < kLanes; ++i) x[i] = Fold(x[i], k1024, load(p + 16 * i));
     p += kStride;
@@ -172,8 +173,9 @@ VEK_CRC_WIDE_TARGET inline auto FoldRoundsWide(__m256i first_xor, uint64_t k_hi,
   x[0] = _mm256_xor_si256(x[0], first_xor);
   p += kStride;
   n -= kStride;
-  const __m256i keys = _mm256_set_epi64x(static_cast<long long>(k_hi), static_cast<long long>(k_lo),
-                                         static_cast<long long>(k_hi), static_cast<long long>(k_lo));
+  const __m256i keys =
+      _mm256_set_epi64x(static_cast<long long>(k_hi), static_cast<long long>(k_lo),
+                        static_cast<long long>(k_hi), static_cast<long long>(k_lo));
   while (n >= kStride) {
     for (size_t i = 0; i < kRegs; ++i) x[i] = FoldWide(x[i], keys, load(p + 32 * i));
     p += kStride;
@@ -193,26 +195,24 @@ VEK_CRC_WIDE_TARGET uint32_t Crc32FoldWide(uint32_t crc, const uint8_t* p, size_
       return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     }
   } load;
-  auto finish = [](const __m128i* lanes, const uint8_t* q, size_t m) VEK_CRC_WIDE_TARGET {
-    return Crc32Finish(lanes, q, m);
-  };
+  auto finish = [](const __m128i* lanes, const uint8_t* q, size_t m)
+                    VEK_CRC_WIDE_TARGET { return Crc32Finish(lanes, q, m); };
 
   return FoldRoundsWide(_mm256_set_epi64x(0, 0, 0, static_cast<long long>(crc)), kR32Hi1024,
                         kR32Lo1024, p, n, load, finish);
 }
 
 VEK_CRC_WIDE_TARGET uint16_t Crc16FoldWide(uint16_t crc, const uint8_t* p, size_t n) {
-  const __m256i rev = _mm256_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1,
-                                      2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m256i rev = _mm256_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2,
+                                      3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   struct {
     __m256i rev;
     VEK_CRC_WIDE_TARGET __m256i operator()(const uint8_t* q) const {
       return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), rev);
     }
   } load{rev};
-  auto finish = [](const __m128i* lanes, const uint8_t* q, size_t m) VEK_CRC_WIDE_TARGET {
-    return Crc16Finish(lanes, q, m);
-  };
+  auto finish = [](const __m128i* lanes, const uint8_t* q, size_t m)
+                    VEK_CRC_WIDE_TARGET { return Crc16Finish(lanes, q, m); };
 
   return FoldRoundsWide(_mm256_set_epi64x(0, 0, static_cast<long long>(uint64_t{crc} << 48), 0),
                         kN16Hi1024, kN16Lo1024, p, n, load, finish);

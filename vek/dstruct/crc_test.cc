@@ -115,14 +115,13 @@ TEST(Crc, FileChecksum) {
   const TBytes data = RandomBytes(3 * (1 << 20) + 123, 9);  // several read blocks
   std::string bytes(data.begin(), data.end());
   std::vector<int32_t> progress;
-  EXPECT_EQ(CalcCRC32ofFile(dir.Write("big", bytes),
-                            [&progress](int32_t p) { progress.push_back(p); }),
-            CRC32ofBuffer(data, static_cast<int32_t>(data.size())));
+  EXPECT_EQ(
+      CalcCRC32ofFile(dir.Write("big", bytes), [&progress](int32_t p) { progress.push_back(p); }),
+      CRC32ofBuffer(data, static_cast<int32_t>(data.size())));
   ASSERT_FALSE(progress.empty());
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), 100);
-  EXPECT_EQ(static_cast<uint32_t>(CalcCRC32ofFile(dir.Write("check", "123456789"))),
-            0xCBF43926u);
+  EXPECT_EQ(static_cast<uint32_t>(CalcCRC32ofFile(dir.Write("check", "123456789"))), 0xCBF43926u);
   EXPECT_EQ(CalcCRC32ofFile(dir.Write("empty", "")), 0);
   EXPECT_EQ(CalcCRC32ofFile(dir.File("missing")), 0);
   EXPECT_EQ(CalcCRC32ofFile(dir.path()), 0);  // a directory cannot be read as a file

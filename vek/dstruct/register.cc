@@ -9,9 +9,9 @@
 namespace Dstruct {
 
 void Register() {
-  vek::platform::RegisterComponents(
-      "VEK-Base", {&TRLEncoder::StaticClassInfo(), &TBitFld::StaticClassInfo(),
-                   &TFifo::StaticClassInfo(), &TAssocArray::StaticClassInfo()});
+  vek::platform::RegisterComponents("VEK-Base",
+                                    {&TRLEncoder::StaticClassInfo(), &TBitFld::StaticClassInfo(),
+                                     &TFifo::StaticClassInfo(), &TAssocArray::StaticClassInfo()});
 }
 
 }  // namespace Dstruct

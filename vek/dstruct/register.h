@@ -4,7 +4,8 @@
 
 namespace Dstruct {
 
-// Registers the module's component classes (TRLEncoder, TBitFld, TFifo, TAssocArray) on the palette page "VEK-Base".
+// Registers the module's component classes (TRLEncoder, TBitFld, TFifo, TAssocArray) on the palette
+// page "VEK-Base".
 void Register();
 
 }  // namespace Dstruct

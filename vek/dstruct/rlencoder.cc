@@ -363,7 +363,8 @@ void TRLEncoder::Reset() {
 
 const TClassInfo& TRLEncoder::StaticClassInfo() {
   static const TClassInfo info = TClassInfo::Build<TRLEncoder>(
-      "TRLEncoder", &TComponent::StaticClassInfo(), [](vek::platform::TPropertyList<TRLEncoder>& p) {
+      "TRLEncoder", &TComponent::StaticClassInfo(),
+      [](vek::platform::TPropertyList<TRLEncoder>& p) {
         p.Integer("BufLeng", &TRLEncoder::GetBufLeng, &TRLEncoder::SetBufLeng);
       });
   return info;

@@ -234,7 +234,10 @@ TEST(RLEncoder, DecoderTakesAnyBytes) {
     int state = 0, count = 0;
     for (uint8_t b : noise) {
       if (state == 0) {
-        if (b == 0xA5) state = 1; else ++want;
+        if (b == 0xA5)
+          state = 1;
+        else
+          ++want;
       } else if (state == 1) {
         count = b;
         state = 2;
@@ -303,8 +306,8 @@ TEST(RLEncoder, BlockDecodeMatchesTheByteForm) {
     while (in.size() < 300) {
       for (uint32_t n = gen() % (k.literals + 1); n > 0; --n)
         in.push_back(static_cast<uint8_t>(gen() % 0xA5));
-      in.insert(in.end(), {0xA5, k.counts[gen() % k.counts.size()],
-                           k.bytes[gen() % k.bytes.size()]});
+      in.insert(in.end(),
+                {0xA5, k.counts[gen() % k.counts.size()], k.bytes[gen() % k.bytes.size()]});
     }
     in.resize(in.size() - gen() % 3);  // end inside a triple now and then
     for (size_t cut = 0; cut <= in.size(); ++cut) compare(in, {cut, in.size()}, 85);

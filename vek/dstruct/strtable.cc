@@ -24,7 +24,8 @@ bool Blank(std::string_view s) {
 }
 
 std::unique_ptr<uint8_t[]> NewPage() {
-  return std::unique_ptr<uint8_t[]>(new uint8_t[TStringArray::kPageSize + TStringArray::kPageSlack]());
+  return std::unique_ptr<uint8_t[]>(
+      new uint8_t[TStringArray::kPageSize + TStringArray::kPageSlack]());
 }
 
 }  // namespace
@@ -126,8 +127,8 @@ double TStringArray::GetAsNumber(int32_t Col, int32_t Row) const {
   double value = 0.0;
   // The conversion also refuses a value beyond the range of a double.
   if (!vek::platform::TryStrToFloat(text, value)) {
-    throw EVEKDStructError("Class TStringArray: invalid numeric string: [" +
-                           std::to_string(Col) + "," + std::to_string(Row) + "]: " + cell);
+    throw EVEKDStructError("Class TStringArray: invalid numeric string: [" + std::to_string(Col) +
+                           "," + std::to_string(Row) + "]: " + cell);
   }
   return value;
 }
@@ -158,8 +159,8 @@ bool TStringArray::ResizeImpl(int32_t LastCol, int32_t Rows, bool keep_index) {
       for (size_t c = 0; c < cells.size(); ++c) {
         if (c < FCells.size()) {
           cells[c].reserve(cap);
-          cells[c].assign(FCells[c].begin(),
-                          FCells[c].begin() + static_cast<ptrdiff_t>(std::min(cap, FCells[c].size())));
+          cells[c].assign(FCells[c].begin(), FCells[c].begin() + static_cast<ptrdiff_t>(std::min(
+                                                                     cap, FCells[c].size())));
         }
         cells[c].resize(cap, 0);
       }

@@ -151,16 +151,15 @@ class TStringArray : public TObject {
   bool FindCellIntern(std::string_view Key, bool CaseSensitive, int32_t Col1, int32_t Col2,
                       int32_t Row1, int32_t Row2, int32_t& ColFound, int32_t& RowFound,
                       bool Exact) const;
-  bool FindCell(std::string_view Key, bool CaseSensitive, int32_t Col1, int32_t Col2,
-                int32_t Row1, int32_t Row2, int32_t& ColFound, int32_t& RowFound) const;
+  bool FindCell(std::string_view Key, bool CaseSensitive, int32_t Col1, int32_t Col2, int32_t Row1,
+                int32_t Row2, int32_t& ColFound, int32_t& RowFound) const;
   bool FindCellExact(std::string_view Key, bool CaseSensitive, int32_t Col1, int32_t Col2,
                      int32_t Row1, int32_t Row2, int32_t& ColFound, int32_t& RowFound) const;
   // Binary search for a cell equal to `Key` in column `Col` (clamped), rows Row1 … Row2, which
   // must be in the order searched for (with CaseSensitive false, the order Sort makes). RowFound
   // is the row found, or else the last row examined.
-  bool FindCellInSortedColumn(std::string_view Key, bool CaseSensitive, int32_t Col,
-                              int32_t Row1, int32_t Row2, bool Ascending,
-                              int32_t& RowFound) const;
+  bool FindCellInSortedColumn(std::string_view Key, bool CaseSensitive, int32_t Col, int32_t Row1,
+                              int32_t Row2, bool Ascending, int32_t& RowFound) const;
 
   // XML files.
 
@@ -257,9 +256,9 @@ class TStringArray : public TObject {
   std::vector<int32_t> FPageFill;
   std::vector<std::vector<uint32_t>> FCells;  // [column][physical row − 1]
   std::vector<std::unique_ptr<uint8_t[]>> FPages;
-  std::vector<int32_t> FSortIndex;            // [logical row − 1] → physical row
-  std::vector<uint8_t> FRowAttribs;           // [physical row − 1]
-  std::vector<uint8_t> FColAttribs;           // [column − 1]
+  std::vector<int32_t> FSortIndex;   // [logical row − 1] → physical row
+  std::vector<uint8_t> FRowAttribs;  // [physical row − 1]
+  std::vector<uint8_t> FColAttribs;  // [column − 1]
   // For each text length, the index of the first page that may still take a text of that
   // length. Free room on a page only shrinks between compactions, so the first-fit scan can
   // start there and the result is that of a scan from page 1.

@@ -43,7 +43,9 @@ uint64_t FoldedPrefix(std::string_view s) {
 }
 
 // The next gap of the comb sort: the integer part of g / 1.3, at least 1.
-int32_t NextGap(int32_t g) { return std::max<int32_t>(1, static_cast<int32_t>(int64_t{g} * 10 / 13)); }
+int32_t NextGap(int32_t g) {
+  return std::max<int32_t>(1, static_cast<int32_t>(int64_t{g} * 10 / 13));
+}
 
 }  // namespace
 
@@ -122,8 +124,10 @@ void TStringArray::CommitSorting() {
     std::copy_n(column.begin(), rows, copy.begin());
     for (size_t r = 0; r < rows; ++r) column[r] = copy[static_cast<size_t>(FSortIndex[r]) - 1];
   }
-  std::vector<uint8_t> attribs(FRowAttribs.begin(), FRowAttribs.begin() + static_cast<ptrdiff_t>(rows));
-  for (size_t r = 0; r < rows; ++r) FRowAttribs[r] = attribs[static_cast<size_t>(FSortIndex[r]) - 1];
+  std::vector<uint8_t> attribs(FRowAttribs.begin(),
+                               FRowAttribs.begin() + static_cast<ptrdiff_t>(rows));
+  for (size_t r = 0; r < rows; ++r)
+    FRowAttribs[r] = attribs[static_cast<size_t>(FSortIndex[r]) - 1];
   for (size_t r = 0; r < rows; ++r) FSortIndex[r] = static_cast<int32_t>(r + 1);
   ++FStamp;
 }

@@ -99,8 +99,8 @@ TEST(TStringArraySort, ReportsOnePercentagePerPassAndOneChange) {
   EXPECT_EQ(std::vector<int32_t>(percents.begin(), percents.begin() + 6),
             (std::vector<int32_t>{7, 19, 36, 55, 76, 98}));
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(Column(*t, 1), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h",
-                                                     "i", "j"}));
+  EXPECT_EQ(Column(*t, 1),
+            (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}));
 
   auto one = MakeColumn({"x"});
   one->OnChange = [&](vek::platform::TObject*) { ++changes; };
@@ -212,17 +212,16 @@ TEST(TStringArrayFind, SearchesARectangleColumnByColumn) {
       {"HELLO", false, false, -1, -1, -1, -1, true, 0, 4},
       {"HELLO", true, false, -1, -1, -1, -1, false, 0, 0},
       {"hello", false, false, 1, 3, -1, -1, true, 2, 1},
-      {"hello", false, false, -1, 3, 3, -1, true, 2, 1},   // rows (3, −1): rows 1 … 3
-      {"hello", false, false, -1, 3, -1, 3, true, 2, 1},   // rows (−1, 3): rows 1 … 3
+      {"hello", false, false, -1, 3, 3, -1, true, 2, 1},  // rows (3, −1): rows 1 … 3
+      {"hello", false, false, -1, 3, -1, 3, true, 2, 1},  // rows (−1, 3): rows 1 … 3
       {"hello", true, false, 0, 0, 1, 3, false, 0, 0},
-      {"hello", true, false, 9, -5, 99, 2, true, 0, 4},    // clamped and put in order
-      {"", true, false, -1, -1, -1, -1, false, 0, 0},      // an empty key is never inside
-      {"", true, true, -1, -1, -1, -1, true, 0, 1},        // ... but equals an empty cell
+      {"hello", true, false, 9, -5, 99, 2, true, 0, 4},  // clamped and put in order
+      {"", true, false, -1, -1, -1, -1, false, 0, 0},    // an empty key is never inside
+      {"", true, true, -1, -1, -1, -1, true, 0, 1},      // ... but equals an empty cell
   };
   for (const auto& c : cases) {
     int32_t col = 0, row = 0;
-    EXPECT_EQ(t.FindCellIntern(c.key, c.case_sensitive, c.c1, c.c2, c.r1, c.r2, col, row,
-                               c.exact),
+    EXPECT_EQ(t.FindCellIntern(c.key, c.case_sensitive, c.c1, c.c2, c.r1, c.r2, col, row, c.exact),
               c.found)
         << c.key << " " << c.c1 << ".." << c.c2 << " " << c.r1 << ".." << c.r2;
     EXPECT_EQ(col, c.col) << c.key;
@@ -251,7 +250,7 @@ TEST(TStringArrayFind, BinarySearchInASortedColumn) {
       {"bb", true, true, -1, -1, false, 2},  // the last row examined: 3, then 2
       {"d", true, true, 4, 4, true, 4},      // a range of one row
       {"d", true, true, 2, 2, false, 2},
-      {"d", true, true, 9, 2, true, 4},      // clamped, put in order
+      {"d", true, true, 9, 2, true, 4},  // clamped, put in order
   };
   for (const auto& c : cases) {
     int32_t row = 0;

@@ -79,7 +79,7 @@ TEST(TStringArray, RowsAreAllocatedInBlocks) {
   EXPECT_EQ(t.RowCapacity(), 20);
   t.SetAllocRowsBy(3);
   EXPECT_EQ(t.RowCapacity(), 20);  // only the next reallocation uses it
-  EXPECT_TRUE(t.Resize(2, 4));      // a change of columns reallocates, and may shrink
+  EXPECT_TRUE(t.Resize(2, 4));     // a change of columns reallocates, and may shrink
   EXPECT_EQ(t.RowCapacity(), 6);
   EXPECT_EQ(t.AddRow(), 5);
 }
@@ -320,9 +320,12 @@ TEST(TStringArray, FillStoresEveryCellAndTheEmptyFillClears) {
 namespace {
 
 TEST(TStringArray, GetAsNumberReadsCommasAsPointsAndNamesABadCell) {
-  const struct { const char* text; double want; } good[] = {
-      {"", 0.0}, {"    ", 0.0}, {"  3,5 ", 3.5}, {"-1.2e4", -1.2e4}, {"1,000", 1.0}, {"+7", 7.0},
-      {"1e-310", 1e-310}, {"4,9e-324", 4.9e-324},  // subnormals are not flushed to 0
+  const struct {
+    const char* text;
+    double want;
+  } good[] = {
+      {"", 0.0},   {"    ", 0.0},      {"  3,5 ", 3.5},        {"-1.2e4", -1.2e4}, {"1,000", 1.0},
+      {"+7", 7.0}, {"1e-310", 1e-310}, {"4,9e-324", 4.9e-324},  // subnormals are not flushed to 0
   };
   Dstruct::TStringArray t(3, 8, 1);
   for (const auto& g : good) {

@@ -19,8 +19,7 @@ namespace Dstruct {
 namespace {
 
 // The reader's element names, lower case; the last entry is the placeholder for any other.
-constexpr std::string_view kStrArrayTags[] = {"numcols", "numrows", "cell", "/strarray",
-                                              "dummy"};
+constexpr std::string_view kStrArrayTags[] = {"numcols", "numrows", "cell", "/strarray", "dummy"};
 enum : int32_t { kTagNumCols, kTagNumRows, kTagCell, kTagEnd };
 
 // Output is handed to the sink in pieces of about this size.
@@ -63,8 +62,8 @@ bool IsBlockStart(const std::string& line, const std::string& id) {
   if (at != std::string::npos) {
     const size_t from = at + 4;
     const size_t quote = line.find('"', from);
-    found = std::string_view(line).substr(from, quote == std::string::npos ? std::string::npos
-                                                                           : quote - from);
+    found = std::string_view(line).substr(
+        from, quote == std::string::npos ? std::string::npos : quote - from);
   }
   return TrimBlanks(found) == id;
 }
@@ -156,7 +155,8 @@ void TStringArray::ReadCellRun(XMLSource& Src) {
         done = w.size();  // no element starts here: skipped, as the scanner skips
         break;
       }
-      if (static_cast<size_t>(end - q) < kHead.size() || std::memcmp(q, kHead.data(), kHead.size()) != 0)
+      if (static_cast<size_t>(end - q) < kHead.size() ||
+          std::memcmp(q, kHead.data(), kHead.size()) != 0)
         return;
       q += kHead.size();
       const int32_t col = PlainNumber(q, end);
@@ -173,8 +173,8 @@ void TStringArray::ReadCellRun(XMLSource& Src) {
         return;
       p = stop + kTail.size();
       done = static_cast<size_t>(p - begin);
-      const std::string_view cell(text, std::min<size_t>(static_cast<size_t>(stop - text),
-                                                         vek::platform::kShortStringMax));
+      const std::string_view cell(
+          text, std::min<size_t>(static_cast<size_t>(stop - text), vek::platform::kShortStringMax));
       if (OnChange) {
         // A handler sees the source standing behind the element, as after the scanner, and
         // may read it: the window is taken anew afterwards.
@@ -238,7 +238,7 @@ void TStringArray::EmitXMLBlock(bool WriteHeader, const std::string& DataID, Sin
   // from there.
   const size_t width = static_cast<size_t>(FNrCols) + 1;
   const int32_t tile_rows = static_cast<int32_t>(std::clamp<size_t>(16384 / width, 1, 16));
-  constexpr uint32_t kNone = UINT32_MAX;  // an empty cell in `refs`
+  constexpr uint32_t kNone = UINT32_MAX;                               // an empty cell in `refs`
   std::vector<uint32_t> refs(static_cast<size_t>(tile_rows) * width);  // stage offsets, row-major
   std::vector<uint8_t> stage(1 << 16);
   char row_text[16];
@@ -380,9 +380,8 @@ void TStringArray::ResizeForXML(int64_t cols, int64_t rows) {
   const auto c = static_cast<int32_t>(cols), r = static_cast<int32_t>(rows);
   // A table of column 0 alone keeps its dimensions, as Resize refuses a last column of 0.
   if (!Resize(c, r) && c >= 1 && r >= 1) {
-    throw EVEKDStructError("Class TStringArray: failed to resize to numcols " +
-                           std::to_string(c) + " and numrows " + std::to_string(r) +
-                           " (out of memory)");
+    throw EVEKDStructError("Class TStringArray: failed to resize to numcols " + std::to_string(c) +
+                           " and numrows " + std::to_string(r) + " (out of memory)");
   }
 }
 
@@ -430,8 +429,7 @@ bool TStringArray::ReadXMLBlock(XMLSource& Src, const std::string& DataID, bool&
       case kTagCell: {
         const int32_t col = AttributeInt(attributes, "ix=\"");
         const int32_t row = AttributeInt(attributes, "iy=\"");
-        SetString(col, row,
-                  std::string_view(content).substr(0, vek::platform::kShortStringMax));
+        SetString(col, row, std::string_view(content).substr(0, vek::platform::kShortStringMax));
         break;
       }
       case kTagEnd:

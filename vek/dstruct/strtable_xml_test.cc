@@ -94,7 +94,9 @@ TEST(TStringArrayXML, ABlockOfManyMegabytesComesBackWhole) {
   TStringArray t(60, 600, 100);
   for (int32_t r = 1; r <= 600; ++r)
     for (int32_t c = 0; c <= 60; ++c)
-      t.SetString(c, r, std::string(static_cast<size_t>((r * 61 + c) % 256), static_cast<char>('a' + c % 26)));
+      t.SetString(
+          c, r,
+          std::string(static_cast<size_t>((r * 61 + c) % 256), static_cast<char>('a' + c % 26)));
   vek::testing::TempDir dir;
   t.SaveAsXMLFile(dir.File("big.xml"), "big");
   const std::string bytes = t.XMLBlock(true, "big");
@@ -115,10 +117,11 @@ TEST(TStringArrayXML, TheBlockIsTheLinesOfItsCellsWrittenOneByOne) {
   // one wider than the writer's tiles, one with a pending sort order, texts of every length
   // (short ones at the very end of a page among them) and cells holding an empty string.
   auto plain = [](const TStringArray& t) {
-    std::string out = "\r\n<!-- TStringArray / VEK Component Suite -->\r\n"
-                      "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"p\">\r\n<numcols>" +
-                      std::to_string(t.NrCols()) + "</numcols>\r\n<numrows>" +
-                      std::to_string(t.NrRows()) + "</numrows>\r\n";
+    std::string out =
+        "\r\n<!-- TStringArray / VEK Component Suite -->\r\n"
+        "<strarray sig=\"VEKCSuite\" vers=\"1.0\" id=\"p\">\r\n<numcols>" +
+        std::to_string(t.NrCols()) + "</numcols>\r\n<numrows>" + std::to_string(t.NrRows()) +
+        "</numrows>\r\n";
     for (int32_t r = 1; r <= t.NrRows(); ++r)
       for (int32_t c = 0; c <= t.NrCols(); ++c)
         if (const std::string s = t.GetString(c, r); !s.empty())
@@ -127,7 +130,10 @@ TEST(TStringArrayXML, TheBlockIsTheLinesOfItsCellsWrittenOneByOne) {
     return out + "</strarray>\r\n";
   };
   std::mt19937 rng(9);
-  const struct { int32_t cols, rows; bool sort; } shapes[] = {{20000, 3, false}, {7, 300, true}, {40, 40, false}};
+  const struct {
+    int32_t cols, rows;
+    bool sort;
+  } shapes[] = {{20000, 3, false}, {7, 300, true}, {40, 40, false}};
   for (const auto& shape : shapes) {
     TStringArray t(shape.cols, shape.rows, 8);
     for (int32_t c = 0; c <= shape.cols; ++c)
@@ -159,7 +165,11 @@ TEST(TStringArrayXML, SeveralBlocksInOneFile) {
   vp::WriteLn(f, "trailer");
   vp::CloseFile(f);
 
-  const struct { const char* id; const char* cell; int32_t col, row; } cases[] = {
+  const struct {
+    const char* id;
+    const char* cell;
+    int32_t col, row;
+  } cases[] = {
       {"b", "from b", 2, 2}, {"B", "from b", 2, 2}, {"", "from a", 1, 1}, {"A", "from a", 1, 1}};
   for (const auto& c : cases) {
     TStringArray t(1, 1, 1);
@@ -188,7 +198,10 @@ TEST(TStringArrayXML, TellsAMissingBlockFromACutOffOne) {
   a.SetString(1, 1, "x");
   const std::string whole = a.XMLBlock(true, "a");
   const std::string cut = whole.substr(0, whole.find("</strarray>"));
-  const struct { std::string bytes, id; bool result, found; } cases[] = {
+  const struct {
+    std::string bytes, id;
+    bool result, found;
+  } cases[] = {
       {whole, "a", true, true}, {whole, "", true, true}, {whole, "b", false, false},
       {cut, "a", false, true},  {"", "a", false, false},
   };
@@ -211,28 +224,43 @@ TEST(TStringArrayXML, ReadsWhatTheFormatAllowsAndNoMore) {
     bool result;
     std::vector<std::string> cells;  // of the 2 × 2 table afterwards, rows then columns
   } cases[] = {
-      {"LF line ends and elements sharing a line", start +
-           "<numcols>1</numcols><numrows>2</numrows><cell ix=\"1\" iy=\"2\">v</cell>\n"
-           "</strarray>",
-       true, {"", "", "", "v"}},
-      {"elements split over lines", start + "<cell\nix=\"0\" iy=\"1\">a\nb</cell></strarray>",
-       true, {"", "", "", ""}},  // "cell\nix=…" has no space: an unknown element
-      {"cells outside the table", start +
-           "<cell ix=\"2\" iy=\"1\">x</cell><cell ix=\"0\" iy=\"3\">y</cell>"
-           "<cell ix=\"-1\" iy=\"1\">z</cell><cell iy=\"1\">no ix: column 0</cell></strarray>",
-       true, {"no ix: column 0", "", "", ""}},
-      {"a '>' ends the text", start + "<cell ix=\"1\" iy=\"1\">a>b</cell></strarray>", true,
+      {"LF line ends and elements sharing a line",
+       start + "<numcols>1</numcols><numrows>2</numrows><cell ix=\"1\" iy=\"2\">v</cell>\n"
+               "</strarray>",
+       true,
+       {"", "", "", "v"}},
+      {"elements split over lines",
+       start + "<cell\nix=\"0\" iy=\"1\">a\nb</cell></strarray>",
+       true,
+       {"", "", "", ""}},  // "cell\nix=…" has no space: an unknown element
+      {"cells outside the table",
+       start + "<cell ix=\"2\" iy=\"1\">x</cell><cell ix=\"0\" iy=\"3\">y</cell>"
+               "<cell ix=\"-1\" iy=\"1\">z</cell><cell iy=\"1\">no ix: column 0</cell></strarray>",
+       true,
+       {"no ix: column 0", "", "", ""}},
+      {"a '>' ends the text",
+       start + "<cell ix=\"1\" iy=\"1\">a>b</cell></strarray>",
+       true,
        {"", "a", "", ""}},
-      {"cut off", start + "<cell ix=\"0\" iy=\"1\">kept</cell>\r\n<cell ix=\"1\" iy=\"1\">x",
-       false, {"kept", "", "", ""}},
-      {"non-positive sizes are ignored", start +
-           "<numcols>0</numcols><numrows>-4</numrows><numcols>junk</numcols></strarray>",
-       true, {"", "", "", ""}},
-      {"the signature must be there", "<strarray id=\"x\">\n<cell ix=\"0\" iy=\"1\">a</cell>",
-       false, {"", "", "", ""}},
-      {"another identifier", "<STRARRAY sig=\"vekcsuite\" id=\" y \">\n</strarray>", false,
+      {"cut off",
+       start + "<cell ix=\"0\" iy=\"1\">kept</cell>\r\n<cell ix=\"1\" iy=\"1\">x",
+       false,
+       {"kept", "", "", ""}},
+      {"non-positive sizes are ignored",
+       start + "<numcols>0</numcols><numrows>-4</numrows><numcols>junk</numcols></strarray>",
+       true,
        {"", "", "", ""}},
-      {"a padded identifier", "<STRARRAY sig=\"vekcsuite\" id=\" X \">\n</strarray>", true,
+      {"the signature must be there",
+       "<strarray id=\"x\">\n<cell ix=\"0\" iy=\"1\">a</cell>",
+       false,
+       {"", "", "", ""}},
+      {"another identifier",
+       "<STRARRAY sig=\"vekcsuite\" id=\" y \">\n</strarray>",
+       false,
+       {"", "", "", ""}},
+      {"a padded identifier",
+       "<STRARRAY sig=\"vekcsuite\" id=\" X \">\n</strarray>",
+       true,
        {"", "", "", ""}},
       {"no block at all", "just text\r\nand more", false, {"", "", "", ""}},
   };
@@ -261,9 +289,10 @@ TEST(TStringArrayXML, KeepsWhatTheBlockDoesNotListAndCutsLongTexts) {
   t.Sort(0, false);
   int changes = 0;
   t.OnChange = [&](vp::TObject*) { ++changes; };
-  const std::string block = "<strarray sig=\"VEKCSuite\" id=\"\">\r\n<numrows>2</numrows>"
-                            "<numrows>3</numrows><cell ix=\"1\" iy=\"1\">" +
-                            std::string(300, 'w') + "</cell></strarray>";
+  const std::string block =
+      "<strarray sig=\"VEKCSuite\" id=\"\">\r\n<numrows>2</numrows>"
+      "<numrows>3</numrows><cell ix=\"1\" iy=\"1\">" +
+      std::string(300, 'w') + "</cell></strarray>";
   ASSERT_TRUE(ReadBytes(t, block, ""));
   EXPECT_EQ(t.GetString(0, 1), "a");  // the order was dropped and the cell kept
   EXPECT_EQ(t.GetString(1, 1), std::string(255, 'w'));
@@ -315,13 +344,20 @@ TEST(TStringArrayXML, CellLinesReadInPlaceAsTheElementScannerReadsThem) {
   auto number = [&] {
     const std::string n = std::to_string(rng() % 7);
     switch (rng() % 12) {
-      case 0: return "0" + n;
-      case 1: return "-" + n;
-      case 2: return " " + n;
-      case 3: return std::string("4294967297");
-      case 4: return std::string("123456789");
-      case 5: return std::string();
-      default: return n;
+      case 0:
+        return "0" + n;
+      case 1:
+        return "-" + n;
+      case 2:
+        return " " + n;
+      case 3:
+        return std::string("4294967297");
+      case 4:
+        return std::string("123456789");
+      case 5:
+        return std::string();
+      default:
+        return n;
     }
   };
   auto text = [&] {
@@ -346,13 +382,15 @@ TEST(TStringArrayXML, CellLinesReadInPlaceAsTheElementScannerReadsThem) {
                    number() + "\" iy=\"" + number() + "\">" + text() + "</cell>" + end;
           break;
         case 2:
-          bytes += "<cell ix=\"" + number() + "\">" + text() + pick({"</cell>", "</CELL>", "<x>"}) + end;
+          bytes +=
+              "<cell ix=\"" + number() + "\">" + text() + pick({"</cell>", "</CELL>", "<x>"}) + end;
           break;
         case 3:
           bytes += pick({"<!-- note -->", "<dummy/>", "junk", "<cell ix=\"1\" iy=\"1\"/>"}) + end;
           break;
         default:
-          bytes += "<cell ix=\"" + number() + "\" iy=\"" + number() + "\">" + text() + "</cell>" + end;
+          bytes +=
+              "<cell ix=\"" + number() + "\" iy=\"" + number() + "\">" + text() + "</cell>" + end;
       }
     }
     if (rng() % 4 != 0) bytes += "</strarray>\r\ntrailer";
@@ -399,7 +437,10 @@ TEST(TStringArrayXML, CellLinesReadInPlaceAsTheElementScannerReadsThem) {
 
 TEST(TStringArrayXML, RefusesBlocksThatAskForAbsurdSizes) {
   const std::string start = "<strarray sig=\"VEKCSuite\" id=\"\">\n";
-  const struct { const char* name; std::string body; } cases[] = {
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
       {"rows", "<numrows>2147483647</numrows>"},
       {"columns", "<numcols>99999999</numcols>"},
       {"both", "<numcols>5000</numcols><numrows>5000</numrows>"},

@@ -182,7 +182,9 @@ int32_t XMLTagIndex(std::string_view name, std::span<const std::string_view> tag
     const std::string_view tag = tags[i];
     if (tag.size() != name.size()) continue;
     size_t k = 0;
-    while (k < tag.size() && vek::platform::LowerAscii(name[k]) == vek::platform::LowerAscii(tag[k])) ++k;
+    while (k < tag.size() &&
+           vek::platform::LowerAscii(name[k]) == vek::platform::LowerAscii(tag[k]))
+      ++k;
     if (k == tag.size()) return i;
   }
   return last;

@@ -41,7 +41,8 @@ class PlainScanner {
   bool AtEnd() const { return i_ >= s_.size(); }
   Element Next() {
     Element e{4, "", ""};
-    while (i_ < s_.size() && s_[i_++] != '<') {}
+    while (i_ < s_.size() && s_[i_++] != '<') {
+    }
     if (i_ >= s_.size() && (s_.empty() || s_[i_ - 1] != '<')) return e;
     std::string tag;
     while (i_ < s_.size()) {
@@ -148,9 +149,9 @@ TEST(ScanXMLElement, ReadsTheElementsOfABlock) {
       {2, "ix=\"3\" iy=\"4\"", "  two words "},
       {2, "ix=\"0\"", "x"},
       {4, "ix=\"1\" key=\"k\" value=\"v\"", ""},  // without content; the name is unknown here
-      {4, "", ""},                               // "/>" without a space names nothing
-      {2, "", "a"},                              // the content ends at the first '>'
-      {4, "", ""},                               // "b" is skipped, "</cell>" is unknown
+      {4, "", ""},                                // "/>" without a space names nothing
+      {2, "", "a"},                               // the content ends at the first '>'
+      {4, "", ""},                                // "b" is skipped, "</cell>" is unknown
       {3, "", ""},
   };
   std::string attributes, content;
@@ -163,11 +164,14 @@ TEST(ScanXMLElement, ReadsTheElementsOfABlock) {
 }
 
 TEST(ScanXMLElement, AtTheEndAndCutOff) {
-  const struct { const char* text; Element want; } cases[] = {
+  const struct {
+    const char* text;
+    Element want;
+  } cases[] = {
       {"", {4, "", ""}},
       {"no tag at all", {4, "", ""}},
       {"<cell ix=\"1\"", {2, "ix=\"1\"", ""}},  // cut inside the tag
-      {"<numrows>77", {1, "", "7"}},           // cut inside the content: all but the last byte
+      {"<numrows>77", {1, "", "7"}},            // cut inside the content: all but the last byte
       {"<numrows>7</numr", {1, "", "7"}},
   };
   for (const auto& c : cases) {
@@ -192,8 +196,9 @@ TEST(XMLSource, ReadLineSplitsAtLFOnly) {
 
 // Random texts from a small alphabet rich in the bytes the scanner looks at.
 std::string RandomMarkup(std::mt19937& rng, size_t length) {
-  static const char* const pieces[] = {"<", ">", "/", "/>", "</", " ", "  ", "cell", "CELL",
-                                       "numrows", "/strarray", "ix=\"", "\"", "x", "7", "\r\n"};
+  static const char* const pieces[] = {"<",  ">",    "/",    "/>",      "</",        " ",
+                                       "  ", "cell", "CELL", "numrows", "/strarray", "ix=\"",
+                                       "\"", "x",    "7",    "\r\n"};
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   std::string s;
   while (s.size() < length) s += pieces[pick(rng)];

@@ -25,8 +25,8 @@ bool EqualFolded(char a, char b) { return LowerAscii(a) == LowerAscii(b); }
 size_t Find(std::string_view pattern, std::string_view text, size_t from, bool ignore_case) {
   if (!ignore_case) return text.find(pattern, from);
   if (from > text.size()) return std::string_view::npos;
-  auto it = std::search(text.begin() + from, text.end(), pattern.begin(), pattern.end(),
-                        EqualFolded);
+  auto it =
+      std::search(text.begin() + from, text.end(), pattern.begin(), pattern.end(), EqualFolded);
   return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
 }
 

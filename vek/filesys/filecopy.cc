@@ -153,8 +153,7 @@ int32_t FileCopyFeedBk(const std::string& SourceName, const std::string& DestNam
   HandleGuard in;
   in.h = p::FileOpenExisting(SourceName, p::fmOpenRead);
   p::TFileInfo info;
-  if (in.h == p::kInvalidHandle || !p::FileGetInfo(in.h, info))
-    RaiseIO("Cannot open", SourceName);
+  if (in.h == p::kInvalidHandle || !p::FileGetInfo(in.h, info)) RaiseIO("Cannot open", SourceName);
   int32_t total = Clamp32(info.Size);
   if (FeedBack) FeedBack(0, total);
 
@@ -319,7 +318,8 @@ std::string DelDirTree(const std::string& DirName) {
   int32_t top = p::FileGetAttr(p::ExcludeTrailingPathDelimiter(dir));
   if (top != -1 && (top & p::faSymLink))
     return p::RemoveDir(dir) || p::RemoveFileEntry(p::ExcludeTrailingPathDelimiter(dir))
-               ? std::string() : dir;
+               ? std::string()
+               : dir;
   std::string result;
   p::TSearchRec rec;
   if (p::FindFirst(dir + "*.*", p::faAnyFile, rec) == 0) {
@@ -327,8 +327,8 @@ std::string DelDirTree(const std::string& DirName) {
       const std::string& name = rec.Name;
       if (IsDots(name)) continue;
       if (rec.Attr & p::faSymLink) {
-        bool ok = (rec.Attr & p::faDirectory) ? p::RemoveDir(dir + name)
-                                              : p::RemoveFileEntry(dir + name);
+        bool ok =
+            (rec.Attr & p::faDirectory) ? p::RemoveDir(dir + name) : p::RemoveFileEntry(dir + name);
         if (!ok) result = dir + name;
       } else if (rec.Attr & p::faDirectory) {
         result = DelDirTree(dir + name + p::PathDelim);
@@ -365,8 +365,10 @@ int32_t DeleteFiles(const std::string& Mask, std::vector<TFileFailure>* Failures
   if (Failures != nullptr) Failures->clear();
   int32_t n = 0;
   for (const std::string& f : FilesOfMask(Mask)) {
-    if (p::DeleteFile(f)) ++n;
-    else if (Failures != nullptr) Failures->push_back({f, p::LastOSError()});
+    if (p::DeleteFile(f))
+      ++n;
+    else if (Failures != nullptr)
+      Failures->push_back({f, p::LastOSError()});
   }
   return n;
 }
@@ -377,8 +379,10 @@ int32_t MoveToRecycleBin(const std::string& Mask, std::vector<TFileFailure>* Fai
   for (const std::string& f : FilesOfMask(Mask)) {
     if (p::FileGetAttr(f) == -1) continue;
     int32_t code = p::MoveToTrash(p::ExpandFileName(f));
-    if (code == 0) ++n;
-    else if (Failures != nullptr) Failures->push_back({f, code});
+    if (code == 0)
+      ++n;
+    else if (Failures != nullptr)
+      Failures->push_back({f, code});
   }
   return n;
 }
@@ -400,8 +404,7 @@ void SetAllFilenameCase(const std::string& Mask, bool ToUpper) {
     std::string changed = ToUpper ? p::UpperCase(name) : p::LowerCase(name);
     if (changed != name && !p::RenameFile(dir + name, dir + changed))
       RaiseIO("Cannot rename", dir + name);
-    if (attr == p::faDirectory)
-      SetAllFilenameCase(dir + changed + p::PathDelim + pattern, ToUpper);
+    if (attr == p::faDirectory) SetAllFilenameCase(dir + changed + p::PathDelim + pattern, ToUpper);
   }
 }
 

@@ -98,8 +98,8 @@ TEST(FileCopyFeedBk, ChunkedCopyMatchesThePlainBlockLoopWithAndWithoutCancel) {
         });
         EXPECT_EQ(r, 0);
         EXPECT_EQ(calls, want_calls) << dest << " " << size << " abort at " << abort_at;
-        EXPECT_TRUE(TempDir::Read(dest) == want_dest) << dest << " " << size << " abort at "
-                                                      << abort_at;
+        EXPECT_TRUE(TempDir::Read(dest) == want_dest)
+            << dest << " " << size << " abort at " << abort_at;
       }
     }
   }
@@ -139,8 +139,8 @@ TEST(FileCopyFeedBk, DestinationModesFollowTheHostPolicy) {
   // root write the file, the copy must not.
   using fs::perms;
   const perms rw = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
-  const perms rx = perms::owner_all | perms::group_read | perms::group_exec |
-                   perms::others_read | perms::others_exec;
+  const perms rx = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                   perms::others_exec;
   const perms ro = perms::owner_read | perms::group_read | perms::others_read;
   const perms none = perms::unknown;  // no destination before the copy
   struct Case {
@@ -216,8 +216,10 @@ TEST(FileCopyFeedBk, NeverCopiesAFileOntoItself) {
 #endif
   for (const std::string& dest : dests) {
     Calls calls;
-    EXPECT_EQ(FileCopyFeedBk(src, dest, true, [&](int32_t d, int32_t n) { calls.emplace_back(d, n); }),
-              kCopyDestNotCreated) << dest;
+    EXPECT_EQ(
+        FileCopyFeedBk(src, dest, true, [&](int32_t d, int32_t n) { calls.emplace_back(d, n); }),
+        kCopyDestNotCreated)
+        << dest;
     EXPECT_EQ(calls, (Calls{{0, 50000}, {0, 50000}})) << dest;
     EXPECT_EQ(fs::file_size(src), 50000u) << dest;
   }
@@ -232,18 +234,23 @@ TEST(FileCopyFeedBk, FailuresLeaveTheSourceAlone) {
   std::vector<std::string> full = {"/dev/full"};
   std::string mnt = t.path() + "/small";
   fs::create_directory(mnt);
-  bool mounted = std::system(("mount -t tmpfs -o size=64k tmpfs '" + mnt + "' 2>/dev/null").c_str()) == 0;
+  bool mounted =
+      std::system(("mount -t tmpfs -o size=64k tmpfs '" + mnt + "' 2>/dev/null").c_str()) == 0;
   if (mounted) full.push_back(mnt + "/copy");
   for (const std::string& dest : full) {
     Calls calls;
-    EXPECT_EQ(FileCopyFeedBk(src, dest, false, [&](int32_t d, int32_t n) { calls.emplace_back(d, n); }),
-              kCopyWriteFailed) << dest;
+    EXPECT_EQ(
+        FileCopyFeedBk(src, dest, false, [&](int32_t d, int32_t n) { calls.emplace_back(d, n); }),
+        kCopyWriteFailed)
+        << dest;
     EXPECT_EQ(calls.back().second, 100000);
     EXPECT_LT(calls.back().first, 100000) << dest;
     EXPECT_TRUE(TempDir::Read(src) == data);
   }
-  if (mounted) std::system(("umount '" + mnt + "'").c_str());
-  else std::printf("small file system not mountable here; checked with /dev/full only\n");
+  if (mounted)
+    std::system(("umount '" + mnt + "'").c_str());
+  else
+    std::printf("small file system not mountable here; checked with /dev/full only\n");
 #endif
 
   EXPECT_THROW(FileCopyFeedBk(t.File("missing"), t.File("x"), false), vek::platform::EInOutError);
@@ -314,8 +321,10 @@ TEST(FileCopyFeedBk, AFailedCopyLeavesTheDestinationAsItWasAndNoTemporaryFile) {
   // Through a link to the device that is always full the copy is written in place.
   EXPECT_EQ(FileCopyFeedBk(src, t.File("d/to-full"), false), kCopyWriteFailed);
   EXPECT_TRUE(fs::is_symlink(t.File("d/to-full")));
-  if (mounted) std::system(("umount '" + small + "'").c_str());
-  else std::printf("small file system not mountable here; the full-disk rows were skipped\n");
+  if (mounted)
+    std::system(("umount '" + small + "'").c_str());
+  else
+    std::printf("small file system not mountable here; the full-disk rows were skipped\n");
 #endif
 }
 
@@ -379,8 +388,10 @@ TEST(FileCopyFeedBk, AProcessKilledMidCopyLeavesTheOldFileOrNone) {
                                  if (done >= 5 * 8192) std::raise(SIGKILL);
                                }),
                 ::testing::KilledBySignal(SIGKILL), "");
-    if (dst == old) EXPECT_EQ(TempDir::Read(old), "old contents");
-    else EXPECT_FALSE(fs::exists(dst));
+    if (dst == old)
+      EXPECT_EQ(TempDir::Read(old), "old contents");
+    else
+      EXPECT_FALSE(fs::exists(dst));
   }
 #endif
 }
@@ -463,8 +474,9 @@ TEST(CopyFileTree, TreeFeedbackSequence) {
                  calls.push_back({d, n, Slashes(name), c});
                });
   std::string dest = t.path() + "/dst/f";
-  EXPECT_EQ(calls, (std::vector<Call>{{0, 100, dest, 1}, {0, 100, dest, 1}, {100, 100, dest, 1},
-                                      {100, 100, dest, 1}}));
+  EXPECT_EQ(calls,
+            (std::vector<Call>{
+                {0, 100, dest, 1}, {0, 100, dest, 1}, {100, 100, dest, 1}, {100, 100, dest, 1}}));
 }
 
 TEST(CopyFileTree, SameDirectoryAndDestinationInsideSource) {
@@ -545,7 +557,7 @@ TEST(DeleteFiles, SkipsDirectoriesAndDotNamesCountsTheRest) {
   EXPECT_TRUE(fs::exists(t.File("c.doc")));
   EXPECT_EQ(DeleteFiles(t.path() + "/.profile"), 0);
   EXPECT_EQ(DeleteFiles(t.path() + "/nothing/*"), 0);
-#ifndef _WIN32  // Windows names are the same in any case
+#ifndef _WIN32                                     // Windows names are the same in any case
   EXPECT_EQ(DeleteFiles(t.path() + "/C.DOC"), 0);  // names without wildcards keep their case
 #endif
 }

@@ -33,8 +33,19 @@ std::string DriveRoot(uint8_t Drive) {
 bool Allowed83(unsigned char c) {
   if (c < 33 || c > 126) return false;
   switch (c) {
-    case '"': case '*': case '+': case ',': case '/': case ';': case '<': case '=': case '>':
-    case '?': case '[': case ']': case '|':
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case '/':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case ']':
+    case '|':
       return false;
     default:
       return true;
@@ -45,7 +56,7 @@ bool Allowed83(unsigned char c) {
 // the usual name, or a variant of it when that exists. Returns the name created, or "".
 std::string CreateProbe(const std::string& dir, p::THandle& h) {
   std::string name = dir + kProbeFileName;
-  for (char last = '$'; ; last = last == '$' ? '0' : static_cast<char>(last + 1)) {
+  for (char last = '$';; last = last == '$' ? '0' : static_cast<char>(last + 1)) {
     if (last > '9') return {};
     name.back() = last;
     h = p::FileCreateNew(name);

@@ -31,8 +31,8 @@ TEST(PathStrings, StripExtensionStripPathExtractDrive) {
   struct Case {
     const char* in;
     int32_t drive;
-  } drives[] = {{"d:\\data", 3}, {"A:", 0}, {"z:/", 25}, {"1:", 0}, {"data", -1}, {"", -1},
-                {"/etc", -1}};
+  } drives[] = {{"d:\\data", 3}, {"A:", 0}, {"z:/", 25}, {"1:", 0},
+                {"data", -1},    {"", -1},  {"/etc", -1}};
   for (const Case& c : drives) EXPECT_EQ(ExtractDrive(c.in), c.drive) << c.in;
 }
 
@@ -40,17 +40,22 @@ TEST(PathStrings, IsRootDirAndIsDOS83Path) {
   struct Case {
     const char* in;
     bool root;
-  } roots[] = {{" C:\\ ", true}, {"c:/", true}, {"c:", false}, {"c:\\temp", false},
-               {"/", false}, {"", false}};
+  } roots[] = {{" C:\\ ", true},    {"c:/", true}, {"c:", false},
+               {"c:\\temp", false}, {"/", false},  {"", false}};
   for (const Case& c : roots) EXPECT_EQ(IsRootDir(c.in), c.root) << c.in;
   struct Case83 {
     const char* in;
     bool ok;
-  } paths[] = {{"C:\\PROGRAMS\\README.TXT", true}, {"C:\\PROGRAM FILES", false},
-               {"C:\\LONGDIRNAME\\X", false},      {"A+B", false},
-               {"NAME.TEXTFILE", true},            {"ABCDEFGH.TXT\\", false},
-               {"", true},                         {"A/B", false},
-               {"\xE4.TXT", false},                {"12345678\\12345678.123", true}};
+  } paths[] = {{"C:\\PROGRAMS\\README.TXT", true},
+               {"C:\\PROGRAM FILES", false},
+               {"C:\\LONGDIRNAME\\X", false},
+               {"A+B", false},
+               {"NAME.TEXTFILE", true},
+               {"ABCDEFGH.TXT\\", false},
+               {"", true},
+               {"A/B", false},
+               {"\xE4.TXT", false},
+               {"12345678\\12345678.123", true}};
   for (const Case83& c : paths) EXPECT_EQ(IsDOS83Path(c.in), c.ok) << c.in;
 }
 
@@ -98,15 +103,18 @@ TEST(Environment, NameWithoutRegardToCaseWholeNameOnly) {
 }
 
 bool IsVowel(char c) { return std::string("aeiouy").find(c) != std::string::npos; }
-bool IsConsonant(char c) { return std::string("bcdfghjklmnpqrstvwxz").find(c) != std::string::npos; }
+bool IsConsonant(char c) {
+  return std::string("bcdfghjklmnpqrstvwxz").find(c) != std::string::npos;
+}
 
 // 'v' vowel, 'c' consonant, 'd' digit.
 bool FitsPattern(const std::string& word, const std::string& pattern) {
   if (word.size() != pattern.size()) return false;
   for (size_t i = 0; i < word.size(); ++i) {
     char w = word[i];
-    bool ok = pattern[i] == 'v' ? IsVowel(w) : pattern[i] == 'c' ? IsConsonant(w)
-                                                                 : (w >= '0' && w <= '9');
+    bool ok = pattern[i] == 'v'   ? IsVowel(w)
+              : pattern[i] == 'c' ? IsConsonant(w)
+                                  : (w >= '0' && w <= '9');
     if (!ok) return false;
   }
   return true;
@@ -116,9 +124,9 @@ TEST(InventPassword, PatternAndEveryChoiceReachable) {
   struct Case {
     int32_t n;
     const char* pattern;
-  } cases[] = {{3, "cvdd"},         {-5, "cvdd"},          {4, "cvdd"},
-               {5, "vcvdd"},        {7, "vcvcvdd"},        {8, "cvcvcvdd"},
-               {9, "vcvcvcddv"},   {10, "cvcvcvddcv"},    {14, "cvcvcvddcvcvcv"},
+  } cases[] = {{3, "cvdd"},           {-5, "cvdd"},       {4, "cvdd"},
+               {5, "vcvdd"},          {7, "vcvcvdd"},     {8, "cvcvcvdd"},
+               {9, "vcvcvcddv"},      {10, "cvcvcvddcv"}, {14, "cvcvcvddcvcvcv"},
                {20, "cvcvcvddcvcvcv"}};
   for (const Case& c : cases) {
     std::string pattern = c.pattern;

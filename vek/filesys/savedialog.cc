@@ -67,10 +67,14 @@ bool TUnivSaveDialog::Execute() {
     TModalResult reply = mrNo;
     OnOverwrite(this, FileName, reply);
     switch (reply) {
-      case mrYes: return true;
-      case mrNo: continue;
-      case mrCancel: return false;
-      default: Fail(": Invalid reply argument from overwrite dialog");
+      case mrYes:
+        return true;
+      case mrNo:
+        continue;
+      case mrCancel:
+        return false;
+      default:
+        Fail(": Invalid reply argument from overwrite dialog");
     }
   }
 }
@@ -104,14 +108,14 @@ enum : int8_t { kEnd = 0, kFail = -1 };
 // Columns: separator, space, sign, digit, exponent mark, other (the end of the text too).
 constexpr int8_t kNext[9][6] = {
     {},
-    {4, 1, 2, 3, kFail, kFail},        // 1 start
-    {4, kFail, kFail, 3, kFail, kFail},  // 2 after sign
-    {4, kEnd, kEnd, 3, 6, kEnd},       // 3 integer digits
-    {kFail, kEnd, kEnd, 5, 6, kEnd},   // 4 after separator
-    {kFail, kEnd, kEnd, 5, 6, kEnd},   // 5 fraction digits
-    {kFail, kFail, 7, 8, kFail, kFail},  // 6 after exponent mark
+    {4, 1, 2, 3, kFail, kFail},              // 1 start
+    {4, kFail, kFail, 3, kFail, kFail},      // 2 after sign
+    {4, kEnd, kEnd, 3, 6, kEnd},             // 3 integer digits
+    {kFail, kEnd, kEnd, 5, 6, kEnd},         // 4 after separator
+    {kFail, kEnd, kEnd, 5, 6, kEnd},         // 5 fraction digits
+    {kFail, kFail, 7, 8, kFail, kFail},      // 6 after exponent mark
     {kFail, kFail, kFail, 8, kFail, kFail},  // 7 after exponent sign
-    {kEnd, kEnd, kEnd, 8, kEnd, kEnd},  // 8 exponent digits
+    {kEnd, kEnd, kEnd, 8, kEnd, kEnd},       // 8 exponent digits
 };
 
 int Column(char c) {

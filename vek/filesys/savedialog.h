@@ -33,8 +33,8 @@ using TOnFileSelectEvent =
                        std::string& SelectedFileName)>;
 using TOnFileCheckEvent =
     std::function<void(TObject* Sender, const std::string& FileName, bool& FileDoesExist)>;
-using TOnOverwriteEvent = std::function<void(TObject* Sender, const std::string& FileName,
-                                             TModalResult& OverwriteReply)>;
+using TOnOverwriteEvent =
+    std::function<void(TObject* Sender, const std::string& FileName, TModalResult& OverwriteReply)>;
 
 class TUnivSaveDialog : public TComponent {
  public:

@@ -102,7 +102,8 @@ TEST(TUnivSaveDialog, OwnDialogLoopAndErrors) {
     std::vector<TModalResult> replies;
     bool result;
     int shown;
-  } cases[] = {{{mrNo, mrNo, mrYes}, true, 3}, {{mrCancel}, false, 1}, {{mrNo, mrCancel}, false, 2}};
+  } cases[] = {
+      {{mrNo, mrNo, mrYes}, true, 3}, {{mrCancel}, false, 1}, {{mrNo, mrCancel}, false, 2}};
   for (const Case& c : cases) {
     shown = 0;
     size_t next = 0;
@@ -136,15 +137,15 @@ TEST(TUnivSaveDialog, ParameterAccessors) {
   struct Case {
     const char* name;
     double value;
-  } doubles[] = {{"comma", 1.5}, {"exp", 2500},    {"dot", 5},         {"e", 0},
+  } doubles[] = {{"comma", 1.5}, {"exp", 2500},     {"dot", 5},          {"e", 0},
                  {"dots", 0},    {"huge", 1.7e308}, {"nhuge", -1.7e308}, {"gap", 12},
                  {"lead", -3.5}, {"exp4", 1.7e308}, {"abc", 0}};
   for (const Case& c : doubles) EXPECT_DOUBLE_EQ(d.ExtractParamAsDouble(c.name), c.value) << c.name;
   EXPECT_EQ(d.ExtractParamAsString("Gap"), "12 34");
   EXPECT_EQ(d.ExtractParamAsString("missing"), "");
   for (const char* name : {"Missing", "empty"}) {
-    std::string want = std::string("Component \"Dlg\": ") + name +
-                       " is not specified in property Parameters";
+    std::string want =
+        std::string("Component \"Dlg\": ") + name + " is not specified in property Parameters";
     EXPECT_EQ(MessageOf([&] { d.ExtractParamAsInt(name); }), want);
     EXPECT_EQ(MessageOf([&] { d.ExtractParamAsDouble(name); }), want);
   }
@@ -170,8 +171,10 @@ TEST(TUnivSaveDialog, StandardDialogWithoutDisplayRaisesItsError) {
 class Xvfb {
  public:
   Xvfb() {
-    pipe_ = popen("exec 2>/dev/null; Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 & "
-                  "echo $!; wait", "r");
+    pipe_ = popen(
+        "exec 2>/dev/null; Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 & "
+        "echo $!; wait",
+        "r");
     if (pipe_ == nullptr) return;
     char line[64];
     if (std::fgets(line, sizeof line, pipe_)) pid_ = std::atoi(line);
@@ -242,8 +245,10 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
   vek::platform::SetDialogShownHook([&](const vek::platform::TDialogShown& s) { shown = s; });
   TUnivSaveDialog d(nullptr);
   d.SetName("Gtk");
-  d.SetParameters("caption=\"Save the report\" filter=\"Data files|*.dat;*.asc|All|*\" "
-                  "initialdir=\"" + t.path() + "/start here\"");
+  d.SetParameters(
+      "caption=\"Save the report\" filter=\"Data files|*.dat;*.asc|All|*\" "
+      "initialdir=\"" +
+      t.path() + "/start here\"");
   int overwrites = 0;
   d.OnOverwrite = [&](TObject*, const std::string&, TModalResult& reply) {
     ++overwrites;
@@ -255,16 +260,18 @@ TEST(TUnivSaveDialog, RealGtkDialogUnderXvfb) {
   std::atomic<bool> done{false};
   std::thread user([&] {
     for (const char* name : {"exists.dat", "report 1.dat"}) {
-      std::string cmd = std::string("timeout 20 xdotool search --sync --onlyvisible --name "
-                                    "'^Save the report$' windowfocus --sync sleep 0.6 "
-                                    "key ctrl+a type --delay 10 '") + name +
-                        "' && timeout 5 xdotool sleep 0.2 key Return";
+      std::string cmd = std::string(
+                            "timeout 20 xdotool search --sync --onlyvisible --name "
+                            "'^Save the report$' windowfocus --sync sleep 0.6 "
+                            "key ctrl+a type --delay 10 '") +
+                        name + "' && timeout 5 xdotool sleep 0.2 key Return";
       // A window that is closing may still be found once: try again on such a failure.
       for (int attempt = 0; attempt < 3 && std::system(cmd.c_str()) != 0; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
-    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 100 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!done) x.Stop();
   });
   bool ok = d.Execute();

@@ -38,7 +38,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool ReadIntLine(TextFile& F, int32_t& value) {
   char c = 0;
   bool have = false;
-  while ((have = F.NextChar(c)) && IsBlank(c)) {}
+  while ((have = F.NextChar(c)) && IsBlank(c)) {
+  }
   std::string run;
   while (have && !IsBlank(c)) {
     run += c;
@@ -46,9 +47,11 @@ bool ReadIntLine(TextFile& F, int32_t& value) {
   }
   // The rest of the line: to the CR, then through the LF that follows it.
   if (have && c != '\r')
-    while ((have = F.NextChar(c)) && c != '\r') {}
+    while ((have = F.NextChar(c)) && c != '\r') {
+    }
   if (have)
-    while (F.NextChar(c) && c != '\n') {}
+    while (F.NextChar(c) && c != '\n') {
+    }
   if (run.empty()) {
     value = 0;
     return true;
@@ -139,9 +142,8 @@ int32_t ReadHeaderOfASC(const std::string& FileName, std::string& Comment, int32
   return code;
 }
 
-int32_t ReadHeaderOfASC(vek::platform::TStream& InStream, std::string& Comment,
-                        int32_t& IntValue1, int32_t& IntValue2, bool& Flag1, bool& Flag2,
-                        bool& Flag3) {
+int32_t ReadHeaderOfASC(vek::platform::TStream& InStream, std::string& Comment, int32_t& IntValue1,
+                        int32_t& IntValue2, bool& Flag1, bool& Flag2, bool& Flag3) {
   bool end = false;
   Comment = Streams::ReadLnStream(InStream, end, 0);
   IntValue1 = Streams::ScanStreamDecimal(InStream);

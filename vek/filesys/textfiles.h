@@ -48,9 +48,8 @@ int32_t ReadHeaderOfASC(const std::string& FileName, std::string& Comment, int32
 // ReadLnStream (LF ends a line) and the integers with ScanStreamDecimal (text that is not a
 // number reads as 0, so only 0 and -3 occur). The stream is left after the flags line, or
 // wherever reading stopped.
-int32_t ReadHeaderOfASC(vek::platform::TStream& InStream, std::string& Comment,
-                        int32_t& IntValue1, int32_t& IntValue2, bool& Flag1, bool& Flag2,
-                        bool& Flag3);
+int32_t ReadHeaderOfASC(vek::platform::TStream& InStream, std::string& Comment, int32_t& IntValue1,
+                        int32_t& IntValue2, bool& Flag1, bool& Flag2, bool& Flag3);
 
 // The flags of a header's fourth line: upper-cased and space-trimmed, then three words TRUE
 // or FALSE with or without spaces between them; 0, or -3 at the first other word (the flags

@@ -29,8 +29,8 @@ TEST(CountLinesInTextFile, CrEndsALineAndTheHandleIsRewound) {
   struct Case {
     const char* bytes;
     int32_t lines;
-  } cases[] = {{"a\r\nb", 2}, {"a\r\n", 1}, {"", 0}, {"a\nb\nc\n", 1}, {"\r\n\r\n", 2},
-               {"x\ry\r", 1}};
+  } cases[] = {{"a\r\nb", 2},    {"a\r\n", 1},    {"", 0},
+               {"a\nb\nc\n", 1}, {"\r\n\r\n", 2}, {"x\ry\r", 1}};
   for (const Case& c : cases) {
     std::string f = t.Write("c.txt", c.bytes);
     EXPECT_EQ(CountLinesInTextFile(f), c.lines) << c.bytes;
@@ -52,12 +52,9 @@ TEST(ReadHeaderOfASC, FlagWords) {
     int32_t code;
     bool f1, f2, f3;
   } cases[] = {
-      {" true  False TRUE extra", 0, true, false, true},
-      {"TRUEFALSETRUE", 0, true, false, true},
-      {"false false false", 0, false, false, false},
-      {"yes no yes", -3, false, false, false},
-      {"TRUE maybe TRUE", -3, true, false, false},
-      {"TRUE TRUE", -3, true, true, false},
+      {" true  False TRUE extra", 0, true, false, true}, {"TRUEFALSETRUE", 0, true, false, true},
+      {"false false false", 0, false, false, false},     {"yes no yes", -3, false, false, false},
+      {"TRUE maybe TRUE", -3, true, false, false},       {"TRUE TRUE", -3, true, true, false},
   };
   for (const Case& c : cases) {
     bool f1 = true, f2 = true, f3 = true;
@@ -109,8 +106,8 @@ TEST(ReadHeaderOfASC, StreamForm) {
     bool f1, f2, f3;
     const char* rest;  // what the stream holds after the header
   } cases[] = {
-      {"Table\r\n  1000\r\n-7 rows\r\ntrue FALSE true\r\nDATA", 0, "Table", 1000, -7, true,
-       false, true, "DATA"},
+      {"Table\r\n  1000\r\n-7 rows\r\ntrue FALSE true\r\nDATA", 0, "Table", 1000, -7, true, false,
+       true, "DATA"},
       {"c\r\nabc\r\n5\r\nTRUE TRUE TRUE\r\nD", 0, "c", 0, 5, true, true, true, "D"},
       // With LF line ends the LF after 1000 goes with the number, and line 3 is dropped as the
       // rest of line 2 (and likewise for line 3).

@@ -26,8 +26,9 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"streams", {"platform", "vekbase", "univconst", "stringl"}},
     {"filesys", {"platform", "vekbase", "univconst", "stringl", "streams"}},
     {"dstruct", {"platform", "vekbase", "univconst", "stringl"}},
-    {"package", {"platform", "vekbase", "univconst", "vekcolors", "cpuid", "stringl", "streams",
-                 "filesys", "dstruct"}},
+    {"package",
+     {"platform", "vekbase", "univconst", "vekcolors", "cpuid", "stringl", "streams", "filesys",
+      "dstruct"}},
 };
 
 // The source tree as this program can reach it (under Wine the Unix root is drive Z:).
@@ -65,7 +66,8 @@ TEST(Layers, ModulesIncludeOnlyTheModulesBelowThem) {
     const std::string head = "#include \"vek/";
     for (std::string line; std::getline(in, line);) {
       if (line.compare(0, head.size(), head) != 0) continue;
-      const std::string target = line.substr(head.size(), line.find('/', head.size()) - head.size());
+      const std::string target =
+          line.substr(head.size(), line.find('/', head.size()) - head.size());
       if (target != module && allowed->second.count(target) == 0)
         wrong.push_back("vek/" + rel.generic_string() + ": " + line);
     }

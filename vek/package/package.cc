@@ -59,7 +59,8 @@ constinit int g_record_count = 0;
 constinit TShutdownObserver g_observer = nullptr;
 
 void Note(bool stop, const char* module) {
-  if (g_record_count < static_cast<int>(g_record.size())) g_record[g_record_count++] = {stop, module};
+  if (g_record_count < static_cast<int>(g_record.size()))
+    g_record[g_record_count++] = {stop, module};
 }
 
 // Loading the library constructs this object; unloading destroys it.

@@ -11,9 +11,9 @@
 namespace {
 
 TEST(Package, ModulesStartInOrderWhenLoaded) {
-  const std::vector<std::string> expected{"start Vekbase",  "start Vekcolors", "start Univconst",
-                                          "start Stringl",  "start Streams",   "start Filesys",
-                                          "start Dstruct",  "start Cpuid"};
+  const std::vector<std::string> expected{"start Vekbase", "start Vekcolors", "start Univconst",
+                                          "start Stringl", "start Streams",   "start Filesys",
+                                          "start Dstruct", "start Cpuid"};
   EXPECT_EQ(vek::package::LifecycleRecord(), expected);
   EXPECT_EQ(Vekbase::ProcStat, 0);
   EXPECT_EQ(Vekbase::MathFeedBackProc, nullptr);

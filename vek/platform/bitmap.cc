@@ -92,12 +92,14 @@ void DecodeBMP(const Bytes& b, TBitmap& bmp, const std::string& what) {
     NotAPicture(what);
   const bool top_down = hs < 0;
   const int32_t h = top_down ? -hs : hs;
-  const uint64_t bytes_pp = bpp / 8, stride = (uint64_t{static_cast<uint32_t>(w)} * bytes_pp + 3) & ~uint64_t{3};
+  const uint64_t bytes_pp = bpp / 8,
+                 stride = (uint64_t{static_cast<uint32_t>(w)} * bytes_pp + 3) & ~uint64_t{3};
   if (offset > b.size() || stride * static_cast<uint64_t>(h) > b.size() - offset) NotAPicture(what);
   bmp.SetSize(w, h);
   if (w == 0) return;  // no pixels, however many rows
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* src = b.data() + offset + stride * static_cast<uint64_t>(top_down ? y : h - 1 - y);
+    const uint8_t* src =
+        b.data() + offset + stride * static_cast<uint64_t>(top_down ? y : h - 1 - y);
     uint32_t* dst = bmp.ScanLine(y);
     for (int32_t x = 0; x < w; ++x, src += bytes_pp)
       dst[x] = src[0] | (uint32_t{src[1]} << 8) | (uint32_t{src[2]} << 16);
@@ -124,8 +126,7 @@ void PngWarning(png_structp, png_const_charp) {}
 Bytes EncodePNG(const TBitmap& bmp) {
   if (bmp.Width() == 0 || bmp.Height() == 0) EmptyPng();
   Bytes out;
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
@@ -161,8 +162,7 @@ Bytes EncodePNG(const TBitmap& bmp) {
 }
 
 void DecodePNG(const Bytes& b, TBitmap& bmp, const std::string& what) {
-  png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
@@ -301,8 +301,8 @@ void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
                           std::to_string(AHeight));
   if (AWidth == FWidth && AHeight == FHeight) return;
   if (int64_t{AWidth} * AHeight > kMaxBitmapPixels)
-    throw EOutOfMemory("A bitmap of " + std::to_string(AWidth) + " x " +
-                       std::to_string(AHeight) + " pixels is too large");
+    throw EOutOfMemory("A bitmap of " + std::to_string(AWidth) + " x " + std::to_string(AHeight) +
+                       " pixels is too large");
   std::vector<uint32_t> pixels;
   try {
     pixels.assign(static_cast<size_t>(AWidth) * AHeight, PixelOf(clWhite));

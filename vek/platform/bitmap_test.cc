@@ -65,7 +65,8 @@ TEST(Bitmap, PngAndBmpFilesKeepEveryPixel) {
       back.LoadFromFile(dir.File(name));
       EXPECT_TRUE(back.SamePixels(src)) << name << " " << w << "x" << h;
     }
-    const std::string png = TempDir::Read(dir.File("p.png")), bmp = TempDir::Read(dir.File("p.bmp"));
+    const std::string png = TempDir::Read(dir.File("p.png")),
+                      bmp = TempDir::Read(dir.File("p.bmp"));
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     TMemoryStream m;

@@ -134,11 +134,16 @@ constexpr DashPattern kDashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
 
 const DashPattern* PatternOf(TPenStyle style) {
   switch (style) {
-    case psDash: return &kDash;
-    case psDot: return &kDot;
-    case psDashDot: return &kDashDot;
-    case psDashDotDot: return &kDashDotDot;
-    default: return nullptr;
+    case psDash:
+      return &kDash;
+    case psDot:
+      return &kDot;
+    case psDashDot:
+      return &kDashDot;
+    case psDashDotDot:
+      return &kDashDotDot;
+    default:
+      return nullptr;
   }
 }
 
@@ -204,16 +209,14 @@ void TCanvas::MoveTo(int32_t X, int32_t Y) {
   FStylePos = 0;
 }
 
-
-
 namespace {
 
 // The steps lo … hi of a line that land inside the surface: along the major axis the
 // coordinate is m0 + sm * i, across it n0 + sn * k(i) with k never decreasing. False when no
 // step does.
 template <class K>
-bool ClipSteps(const K& k, int64_t n, int64_t m0, int64_t sm, int64_t mlim, int64_t n0,
-               int64_t sn, int64_t nlim, int64_t& lo, int64_t& hi) {
+bool ClipSteps(const K& k, int64_t n, int64_t m0, int64_t sm, int64_t mlim, int64_t n0, int64_t sn,
+               int64_t nlim, int64_t& lo, int64_t& hi) {
   lo = 0;
   hi = n - 1;
   if (sm > 0) {
@@ -230,7 +233,10 @@ bool ClipSteps(const K& k, int64_t n, int64_t m0, int64_t sm, int64_t mlim, int6
     int64_t a = lo, b = hi + 1;
     while (a < b) {
       int64_t mid = a + (b - a) / 2;
-      if (k(mid) >= kmin) b = mid; else a = mid + 1;
+      if (k(mid) >= kmin)
+        b = mid;
+      else
+        a = mid + 1;
     }
     lo = a;
   }
@@ -239,7 +245,10 @@ bool ClipSteps(const K& k, int64_t n, int64_t m0, int64_t sm, int64_t mlim, int6
     int64_t a = lo - 1, b = hi;
     while (a < b) {
       int64_t mid = b - (b - a) / 2;
-      if (k(mid) <= kmax) a = mid; else b = mid - 1;
+      if (k(mid) <= kmax)
+        a = mid;
+      else
+        b = mid - 1;
     }
     hi = a;
   }
@@ -261,15 +270,16 @@ void ThinLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
   const bool xmajor = adx >= ady;
   const int64_t m0 = xmajor ? x0 : y0, n0 = xmajor ? y0 : x0;
   const int64_t sm = (xmajor ? dx : dy) < 0 ? -1 : 1, sn = (xmajor ? dy : dx) < 0 ? -1 : 1;
-  const uint64_t major = static_cast<uint64_t>(n), minor = static_cast<uint64_t>(xmajor ? ady : adx);
+  const uint64_t major = static_cast<uint64_t>(n),
+                 minor = static_cast<uint64_t>(xmajor ? ady : adx);
   const int64_t mlim = xmajor ? s.w : s.h, nlim = xmajor ? s.h : s.w;
   auto k = [&](int64_t i) {
     return static_cast<int64_t>((static_cast<uint64_t>(i) * minor + major / 2) / major);
   };
 
   int64_t lo = 0, hi = n - 1;
-  const bool inside = x0 >= 0 && y0 >= 0 && x0 < s.w && y0 < s.h && x1 >= 0 && y1 >= 0 &&
-                      x1 < s.w && y1 < s.h;
+  const bool inside =
+      x0 >= 0 && y0 >= 0 && x0 < s.w && y0 < s.h && x1 >= 0 && y1 >= 0 && x1 < s.w && y1 < s.h;
   if (inside && dash == nullptr && (minor == 0 || minor == major)) {
     // Straight across, up or diagonal: a fixed step from pixel to pixel.
     const int64_t step = (xmajor ? sm : sm * s.w) + (minor == 0 ? 0 : (xmajor ? sn * s.w : sn));
@@ -323,12 +333,16 @@ void WideLine(const Surface& s, double x0, double y0, double x1, double y1, uint
       }
     }
     if (len > 0) {
-      // Along the segment: 0 <= (X-ax)*ux + (fy-ay)*uy <= len; across: |-(X-ax)*uy + (fy-ay)*ux| < r.
+      // Along the segment: 0 <= (X-ax)*ux + (fy-ay)*uy <= len; across: |-(X-ax)*uy + (fy-ay)*ux| <
+      // r.
       double a = -kInf, b = kInf;
       auto clip = [&](double coef, double base, double vmin, double vmax) {
         // vmin <= coef * (X - ax) + base <= vmax
         if (std::fabs(coef) < 1e-12) {
-          if (base < vmin || base > vmax) { a = kInf; b = -kInf; }
+          if (base < vmin || base > vmax) {
+            a = kInf;
+            b = -kInf;
+          }
           return;
         }
         double p = (vmin - base) / coef + ax, q = (vmax - base) / coef + ax;
@@ -384,8 +398,10 @@ void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   const bool pen = FPen.GetStyle() != psClear;
   if (FBrush.GetStyle() == bsSolid) {
     uint32_t fill = Resolve(FBrush.GetColor());
-    if (pen) Block(s, l + 1, t + 1, r - 2, b - 2, fill);
-    else Block(s, l, t, r - 2, b - 2, fill);
+    if (pen)
+      Block(s, l + 1, t + 1, r - 2, b - 2, fill);
+    else
+      Block(s, l, t, r - 2, b - 2, fill);
   }
   if (!pen) return;
   uint32_t px = Resolve(FPen.GetColor());
@@ -585,7 +601,8 @@ void TCanvas::SetPixelRows(int32_t Left, int32_t Top, const uint8_t* Rows, int32
     if (inside_x) {
       // Only the set bits, lowest first (the rightmost pixel).
       uint32_t* at = row + l + (Bits - 1);
-      for (unsigned b = bits & ((1u << Bits) - 1); b != 0; b &= b - 1) at[-std::countr_zero(b)] = px;
+      for (unsigned b = bits & ((1u << Bits) - 1); b != 0; b &= b - 1)
+        at[-std::countr_zero(b)] = px;
       continue;
     }
     for (int32_t j = 0; j < Bits; ++j) {
@@ -633,9 +650,11 @@ void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
         const uint32_t a = cov[col];
         if (a == 0 || x < 0 || x >= s.w) continue;
         uint32_t d = dst[x];
-        auto mix = [a](uint32_t src, uint32_t old) { return (src * a + old * (255 - a) + 127) / 255; };
-        dst[x] = (mix(cr, (d >> 16) & 0xFF) << 16) | (mix(cg, (d >> 8) & 0xFF) << 8) |
-                 mix(cb, d & 0xFF);
+        auto mix = [a](uint32_t src, uint32_t old) {
+          return (src * a + old * (255 - a) + 127) / 255;
+        };
+        dst[x] =
+            (mix(cr, (d >> 16) & 0xFF) << 16) | (mix(cg, (d >> 8) & 0xFF) << 8) | mix(cb, d & 0xFF);
       }
     }
     pen_x += g.Advance;
@@ -653,9 +672,10 @@ void TCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
 // Bitmaps.
 
 void TCanvas::Draw(int32_t X, int32_t Y, const TBitmap& Graphic) {
-  StretchDraw(Rect(X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t{X} + Graphic.Width(), INT32_MAX)),
-                   static_cast<int32_t>(std::min<int64_t>(int64_t{Y} + Graphic.Height(), INT32_MAX))),
-              Graphic);
+  StretchDraw(
+      Rect(X, Y, static_cast<int32_t>(std::min<int64_t>(int64_t{X} + Graphic.Width(), INT32_MAX)),
+           static_cast<int32_t>(std::min<int64_t>(int64_t{Y} + Graphic.Height(), INT32_MAX))),
+      Graphic);
 }
 
 void TCanvas::StretchDraw(const TRect& R, const TBitmap& Graphic) {

@@ -146,8 +146,8 @@ TEST(Canvas, EllipsesOfSmallBoxes) {
   } cases[] = {
       {0, 0, 4, 4, Rows({".##.", "#oo#", "#oo#", ".##."})},
       {0, 0, 5, 5, Rows({".###.", "#ooo#", "#ooo#", "#ooo#", ".###."})},
-      {0, 0, 7, 7, Rows({"..###..", ".#ooo#.", "#ooooo#", "#ooooo#", "#ooooo#", ".#ooo#.",
-                         "..###.."})},
+      {0, 0, 7, 7,
+       Rows({"..###..", ".#ooo#.", "#ooooo#", "#ooooo#", "#ooooo#", ".#ooo#.", "..###.."})},
       {0, 0, 7, 3, Rows({".#####.", "#ooooo#", ".#####."})},
       {0, 0, 1, 1, Rows({"#"})},
   };
@@ -166,18 +166,18 @@ TEST(Canvas, PolygonFillsInsideAndOutlinesWithPen) {
   Board a(9, 6);
   a.c.Pen().SetColor(clBlue);
   a.c.Polygon({{1, 0}, {7, 0}, {7, 4}, {1, 4}});
-  EXPECT_EQ(Art(a.bmp), Rows({".bbbbbbb.", ".booooob.", ".booooob.", ".booooob.", ".bbbbbbb.",
-                              "........."}));
+  EXPECT_EQ(Art(a.bmp),
+            Rows({".bbbbbbb.", ".booooob.", ".booooob.", ".booooob.", ".bbbbbbb.", "........."}));
   Board tri(9, 6);
   tri.c.Pen().SetStyle(psClear);
   tri.c.Polygon({{0, 0}, {8, 0}, {4, 4}});  // centres inside; right and bottom edges left out
-  EXPECT_EQ(Art(tri.bmp), Rows({"oooooooo.", ".oooooo..", "..oooo...", "...oo....", ".........",
-                                "........."}));
+  EXPECT_EQ(Art(tri.bmp),
+            Rows({"oooooooo.", ".oooooo..", "..oooo...", "...oo....", ".........", "........."}));
   Board outline(9, 6);
   outline.c.Brush().SetStyle(bsClear);
   outline.c.Polygon({{0, 0}, {8, 0}, {4, 4}});
-  EXPECT_EQ(Art(outline.bmp), Rows({"#########", ".#.....#.", "..#...#..", "...#.#...", "....#....",
-                                    "........."}));
+  EXPECT_EQ(Art(outline.bmp),
+            Rows({"#########", ".#.....#.", "..#...#..", "...#.#...", "....#....", "........."}));
 }
 
 TEST(Canvas, FiguresFarOutsideAreClipped) {
@@ -271,8 +271,10 @@ TEST(Canvas, TextIsMeasuredAndDrawnInTheFont) {
     for (int x = 0; x < 80; ++x) {
       const bool in = x >= 10 && x < 10 + 2 * wa && y >= 5 && y < 5 + h;
       const TColor p = a.c.GetPixels(x, y);
-      if (!in) EXPECT_EQ(p, clWhite) << x << "," << y;
-      else inside.insert(p);
+      if (!in)
+        EXPECT_EQ(p, clWhite) << x << "," << y;
+      else
+        inside.insert(p);
     }
   EXPECT_TRUE(inside.count(clBlue));
   EXPECT_TRUE(inside.count(clBlack));

@@ -49,9 +49,9 @@ TEST(CodePage, Oem437And850WithBestFit) {
     std::string ansi, oem, back;  // back: OemToAnsi(oem)
   } cp437[] = {
       {"\xC4\xF6\xFC\xDF\xE9", "\x8E\x94\x81\xE1\x82", "\xC4\xF6\xFC\xDF\xE9"},
-      {"\xC0\xC8\xD5\xF8\xE3", "AEOoa", "AEOoa"},              // letters lacking: base letter
-      {"\x93q\x94 \x96 \x85", "\"q\" - .", "\"q\" - ."},     // typographic marks: plain form
-      {"\x80\xA4\x81", "???", "???"},                        // no counterpart, no best fit
+      {"\xC0\xC8\xD5\xF8\xE3", "AEOoa", "AEOoa"},         // letters lacking: base letter
+      {"\x93q\x94 \x96 \x85", "\"q\" - .", "\"q\" - ."},  // typographic marks: plain form
+      {"\x80\xA4\x81", "???", "???"},                     // no counterpart, no best fit
       {"\xA0\xB5\xF7", "\xFF\xE6\xF6", "\xA0\xB5\xF7"},
   };
   for (const Case& c : cp437) {

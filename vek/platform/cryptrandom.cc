@@ -6,6 +6,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
 #include <bcrypt.h>
 #else
 #include <sys/random.h>

@@ -45,8 +45,8 @@ constexpr Civil CivilFromDays(int64_t z) {
 }
 
 constexpr int64_t kEpoch = DaysFromCivil(1899, 12, 30);
-constexpr int64_t kFirstDay = DaysFromCivil(1, 1, 1) - kEpoch;       // -693593
-constexpr int64_t kLastDay = DaysFromCivil(9999, 12, 31) - kEpoch;    // 2958465
+constexpr int64_t kFirstDay = DaysFromCivil(1, 1, 1) - kEpoch;      // -693593
+constexpr int64_t kLastDay = DaysFromCivil(9999, 12, 31) - kEpoch;  // 2958465
 static_assert(kFirstDay == -693593 && kLastDay == 2958465);
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -357,8 +357,7 @@ TDateTime EncodeDate(int Year, int Month, int Day) {
 }
 
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Result) {
-  if (Hour < 0 || Hour > 23 || Min < 0 || Min > 59 || Sec < 0 || Sec > 59 || MSec < 0 ||
-      MSec > 999)
+  if (Hour < 0 || Hour > 23 || Min < 0 || Min > 59 || Sec < 0 || Sec > 59 || MSec < 0 || MSec > 999)
     return false;
   const int64_t ms = ((Hour * 60 + Min) * 60 + Sec) * 1000LL + MSec;
   Result = static_cast<double>(ms) / kMSecsPerDay;
@@ -379,8 +378,7 @@ void DecodeDate(TDateTime DateTime, uint16_t& Year, uint16_t& Month, uint16_t& D
   Day = static_cast<uint16_t>(f.day);
 }
 
-void DecodeTime(TDateTime DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec,
-                uint16_t& MSec) {
+void DecodeTime(TDateTime DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec, uint16_t& MSec) {
   const Fields f = Decode(DateTime);
   Hour = static_cast<uint16_t>(f.hour);
   Min = static_cast<uint16_t>(f.min);

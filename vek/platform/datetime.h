@@ -70,8 +70,7 @@ TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
 void DecodeDate(TDateTime DateTime, uint16_t& Year, uint16_t& Month, uint16_t& Day);
 // The time of day of `DateTime`, rounded to the millisecond; 0, 0, 0, 0 for a value outside the
 // calendar.
-void DecodeTime(TDateTime DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec,
-                uint16_t& MSec);
+void DecodeTime(TDateTime DateTime, uint16_t& Hour, uint16_t& Min, uint16_t& Sec, uint16_t& MSec);
 // The day of the week, 1 for Sunday to 7 for Saturday; 0 outside the calendar.
 int DayOfWeek(TDateTime DateTime);
 

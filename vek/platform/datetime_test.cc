@@ -20,8 +20,8 @@ TEST(DateCalendar, EncodesKnownDaysAndRejectsDaysThatDoNotExist) {
     Ymd date;
     double value;
   } known[] = {
-      {{1899, 12, 30}, 0},      {{1900, 1, 1}, 2},           {{2000, 1, 1}, 36526},
-      {{2000, 2, 29}, 36585},   {{1899, 12, 29}, -1},        {{1, 1, 1}, -693593},
+      {{1899, 12, 30}, 0},       {{1900, 1, 1}, 2},       {{2000, 1, 1}, 36526},
+      {{2000, 2, 29}, 36585},    {{1899, 12, 29}, -1},    {{1, 1, 1}, -693593},
       {{9999, 12, 31}, 2958465}, {{2026, 12, 22}, 46378},
   };
   for (const auto& k : known) {
@@ -32,7 +32,7 @@ TEST(DateCalendar, EncodesKnownDaysAndRejectsDaysThatDoNotExist) {
     EXPECT_EQ(m, k.date.m);
     EXPECT_EQ(d, k.date.d);
   }
-  const Ymd invalid[] = {{2001, 2, 29}, {1900, 2, 29}, {0, 1, 1},   {10000, 1, 1},
+  const Ymd invalid[] = {{2001, 2, 29}, {1900, 2, 29}, {0, 1, 1},    {10000, 1, 1},
                          {2000, 13, 1}, {2000, 4, 31}, {2000, 0, 1}, {2000, 1, 0}};
   for (const Ymd& i : invalid) {
     TDateTime r = 42;
@@ -53,8 +53,8 @@ TEST(DateCalendar, EveryDayDecodesBackAndWeekdaysRunInOrder) {
     ASSERT_EQ(DayOfWeek(static_cast<double>(day)), expected_dow) << day;
     expected_dow = (expected_dow + 2) % 7 + 1;
   }
-  EXPECT_EQ(DayOfWeek(0), 7);                          // a Saturday
-  EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 22)), 3);   // a Tuesday
+  EXPECT_EQ(DayOfWeek(0), 7);                         // a Saturday
+  EXPECT_EQ(DayOfWeek(EncodeDate(2026, 12, 22)), 3);  // a Tuesday
 }
 
 TEST(DateCalendar, TimesRoundToTheMillisecondAndValuesOutsideTheCalendarDecodeToZero) {
@@ -117,7 +117,7 @@ TEST(FormatDateTime, Specifiers) {
       {"h a/p", "2 p"},
       {"hh A/P", "02 P"},
       {"hh ampm", "02 PM"},
-      {"h h am/pm", "14 2 pm"},  // only the h right before the marker goes to 12 hours
+      {"h h am/pm", "14 2 pm"},   // only the h right before the marker goes to 12 hours
       {"h 'am/pm'", "14 am/pm"},  // quoted text is no marker
       {"'day' d \"of\" mmmm", "day 7 of March"},
       {"'it''s'", "its"},
@@ -173,8 +173,7 @@ TEST(DateTimeToStr, WritesTheFixedFormAndReadsItBack) {
     const std::string s = DateTimeToStr(v);
     EXPECT_EQ(StrToDateTime(s), v) << s;
   }
-  EXPECT_EQ(DateTimeToStr(EncodeDate(2026, 3, 7) + EncodeTime(14, 5, 9, 0)),
-            "03/07/2026 14:05:09");
+  EXPECT_EQ(DateTimeToStr(EncodeDate(2026, 3, 7) + EncodeTime(14, 5, 9, 0)), "03/07/2026 14:05:09");
   EXPECT_EQ(DateToStr(EncodeDate(2026, 3, 7) + 0.5), "03/07/2026");
   EXPECT_EQ(TimeToStr(EncodeDate(2026, 3, 7) + 0.5), "12:00:00");
 }
@@ -194,9 +193,9 @@ TEST(StrToDateTime, ReadsDatesTimesAndBothAndRejectsTheRest) {
   };
   for (const auto& g : good) EXPECT_EQ(StrToDateTime(g.text), g.value) << g.text;
 
-  const char* bad[] = {"",         "   ",        "13/01/2000", "2/30/2000", "1/2",
-                       "12:60",    "24:00",      "1/2/2003 x", "13:00 PM",  "0:10 am",
-                       "1/2/2003/4", "3:04:",   "3:04.",      "abc",       "1/2/2003 3"};
+  const char* bad[] = {"",           "   ",   "13/01/2000", "2/30/2000", "1/2",
+                       "12:60",      "24:00", "1/2/2003 x", "13:00 PM",  "0:10 am",
+                       "1/2/2003/4", "3:04:", "3:04.",      "abc",       "1/2/2003 3"};
   for (const char* b : bad) {
     TDateTime v = 7;
     EXPECT_FALSE(TryStrToDateTime(b, v)) << b;

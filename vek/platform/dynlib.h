@@ -28,14 +28,14 @@ bool BindFunction(void* Library, const char* Symbol, F& Slot) {
 // A table `Api` of the functions PREFIX##name for each name of the list macro LIST (LIST(X, P)
 // expands to X(P, name) for each name), typed from the library's own declarations, with
 // `static bool Bind(void* Library, Api&)` that looks them all up.
-#define VEK_RUNTIME_API(Api, PREFIX, LIST)                                             \
-  struct Api {                                                                         \
-    LIST(VEK_RUNTIME_API_SLOT, PREFIX)                                                 \
-    static bool Bind(void* Library, Api& api) {                                        \
-      bool ok = true;                                                                  \
-      LIST(VEK_RUNTIME_API_BIND, PREFIX)                                               \
-      return ok;                                                                       \
-    }                                                                                  \
+#define VEK_RUNTIME_API(Api, PREFIX, LIST)      \
+  struct Api {                                  \
+    LIST(VEK_RUNTIME_API_SLOT, PREFIX)          \
+    static bool Bind(void* Library, Api& api) { \
+      bool ok = true;                           \
+      LIST(VEK_RUNTIME_API_BIND, PREFIX)        \
+      return ok;                                \
+    }                                           \
   }
 #define VEK_RUNTIME_API_SLOT(PREFIX, name) decltype(&PREFIX##name) name = nullptr;
 #define VEK_RUNTIME_API_BIND(PREFIX, name) \

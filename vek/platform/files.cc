@@ -20,8 +20,7 @@ std::string CopyTempName(const std::string& NativeFinal, uint32_t Attempt) {
   // A dot name (hidden where dot names are) that no one else picks: the time, a counter of
   // this process and the attempt, mixed.
   static std::atomic<uint32_t> counter{0};
-  uint64_t x = static_cast<uint64_t>(
-                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
+  uint64_t x = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                (static_cast<uint64_t>(counter.fetch_add(1)) << 40) ^
                (static_cast<uint64_t>(Attempt) * 0x9E3779B97F4A7C15ULL);
   x ^= x >> 29;

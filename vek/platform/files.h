@@ -99,8 +99,7 @@ int32_t FileWrite(THandle Handle, const void* Buffer, int32_t Count);
 // end of In, or -1 on a failure: then WriteSide tells whether the destination refused (a
 // full disk …), and Unsupported whether this way of copying is not available for these files
 // at all (then nothing was copied and the caller reads and writes instead).
-int64_t FileCopyRange(THandle In, THandle Out, int64_t Count, bool& WriteSide,
-                      bool& Unsupported);
+int64_t FileCopyRange(THandle In, THandle Out, int64_t Count, bool& WriteSide, bool& Unsupported);
 // Moves the file offset: `Origin` 0 from the start, 1 from the current offset, 2 from the
 // end. Returns the new offset from the start, or -1.
 int64_t FileSeek(THandle Handle, int64_t Offset, int32_t Origin);

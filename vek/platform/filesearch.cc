@@ -18,8 +18,7 @@ bool MatchPlain(std::string_view name, std::string_view pat) {
     if (p < pat.size() && pat[p] == '*') {
       star = p++;
       star_n = n;
-    } else if (p < pat.size() &&
-               (pat[p] == '?' || LowerAscii(pat[p]) == LowerAscii(name[n]))) {
+    } else if (p < pat.size() && (pat[p] == '?' || LowerAscii(pat[p]) == LowerAscii(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

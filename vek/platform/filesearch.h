@@ -50,10 +50,10 @@ TDateTime FileTimeToDateTime(const TFileTime& t);
 struct TFindState;
 
 struct TSearchRec {
-  std::string Name;       // the entry's name as the file system stores it
-  int32_t Attr = 0;       // its attributes
-  int64_t Size = 0;       // its size in bytes (0 for directories)
-  TFileTime Time;         // its last write
+  std::string Name;  // the entry's name as the file system stores it
+  int32_t Attr = 0;  // its attributes
+  int64_t Size = 0;  // its size in bytes (0 for directories)
+  TFileTime Time;    // its last write
   int32_t ExcludeAttr = 0;
   std::shared_ptr<TFindState> FindHandle;  // the open search; released by FindClose
 };

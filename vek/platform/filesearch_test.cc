@@ -13,9 +13,9 @@
 
 #include "vek/platform/files.h"
 #include "vek/platform/paths.h"
+#include "vek/testing/emulation.h"
 #include "vek/testing/mask_oracle.h"
 #include "vek/testing/tempdir.h"
-#include "vek/testing/emulation.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -64,13 +64,8 @@ TEST(Paths, ExpandFileNameResolvesDotsAndKeepsTrailingSeparator) {
       {"rel/f", here + "\\rel\\f"},
       {"", ""},
 #else
-      {"/a/./b//c/../d", "/a/b/d"},
-      {"/a/b/", "/a/b/"},
-      {"\\x\\y", "/x/y"},
-      {"/..", "/"},
-      {"c:\\dir\\..\\x", "c:/x"},
-      {"rel/f", here + "/rel/f"},
-      {"", ""},
+      {"/a/./b//c/../d", "/a/b/d"}, {"/a/b/", "/a/b/"},         {"\\x\\y", "/x/y"}, {"/..", "/"},
+      {"c:\\dir\\..\\x", "c:/x"},   {"rel/f", here + "/rel/f"}, {"", ""},
 #endif
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
@@ -94,12 +89,23 @@ TEST(MatchesMask, WindowsWildcardRules) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"readme", "*.*", true},     {"a.b.c", "*.*", true},     {"README.TXT", "*.txt", true},
-      {"x.txt.bak", "*.txt", false}, {"abc", "a?c", true},     {"ac", "a?c", false},
-      {"a", "a??", true},          {"abcd", "a??", false},     {"Makefile", "make*", true},
-      {"data", "data.*", true},    {"data.x", "data.*", true}, {"datax", "data.*", false},
-      {"a*b", "a*b", true},        {"aXXb", "a*b", true},      {"ab", "*a*b*", true},
-      {"ba", "*a*b*", false},      {"", "*", true},
+      {"readme", "*.*", true},
+      {"a.b.c", "*.*", true},
+      {"README.TXT", "*.txt", true},
+      {"x.txt.bak", "*.txt", false},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"a", "a??", true},
+      {"abcd", "a??", false},
+      {"Makefile", "make*", true},
+      {"data", "data.*", true},
+      {"data.x", "data.*", true},
+      {"datax", "data.*", false},
+      {"a*b", "a*b", true},
+      {"aXXb", "a*b", true},
+      {"ab", "*a*b*", true},
+      {"ba", "*a*b*", false},
+      {"", "*", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesMask(c.name, c.pattern), c.match) << c.name << " / " << c.pattern;
@@ -119,10 +125,8 @@ TEST(MatchesMask, OracleStaysQuickOnRunsOfStars) {
     std::string name, pattern;
     bool match;
   } cases[] = {
-      {unit, unit_pattern, false},
-      {name, stars, true},
-      {name, stars + "b", false},
-      {name, stars + "?", true},
+      {unit, unit_pattern, false},         {name, stars, true},
+      {name, stars + "b", false},          {name, stars + "?", true},
       {name + ".x", stars + "b.*", false},
   };
   const auto start = std::chrono::steady_clock::now();
@@ -130,7 +134,8 @@ TEST(MatchesMask, OracleStaysQuickOnRunsOfStars) {
     EXPECT_EQ(vek::testing::MaskOracle(c.name, c.pattern), c.match) << c.pattern;
     EXPECT_EQ(MatchesMask(c.name, c.pattern), c.match) << c.pattern;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250) * vek::testing::kSlowdown);
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(250) * vek::testing::kSlowdown);
 }
 
 std::map<std::string, int32_t> Search(const std::string& path, int32_t mask) {
@@ -207,8 +212,8 @@ TEST(FindFirstNames, SameEntriesAndKindsAsFindFirst) {
     TSearchRec r;
     for (int i = 0; i < 2; ++i) {
       auto& out = i == 0 ? full : quick;
-      int32_t rc = i == 0 ? FindFirst(t.path() + "/*", mask, r)
-                          : FindFirstNames(t.path() + "/*", mask, r);
+      int32_t rc =
+          i == 0 ? FindFirst(t.path() + "/*", mask, r) : FindFirstNames(t.path() + "/*", mask, r);
       if (rc != 0) continue;
       do out.emplace_back(r.Name, r.Attr & ~faReadOnly);
       while (FindNext(r) == 0);

@@ -33,8 +33,10 @@ void THandleStream::FlushAtDestruction() noexcept {
     // without a word. While an exception unwinds, the owner is failing already and hears of
     // it; otherwise it forgot to flush, and the loss is made impossible to miss.
     if (std::uncaught_exceptions() > 0) return;
-    std::fprintf(stderr, "%s (a file stream was destroyed before its buffered bytes were "
-                 "flushed)\n", e.what());
+    std::fprintf(stderr,
+                 "%s (a file stream was destroyed before its buffered bytes were "
+                 "flushed)\n",
+                 e.what());
     std::fflush(stderr);
     std::abort();
   }

@@ -68,7 +68,7 @@ class THandleStream : public TStream {
   // unless an exception is unwinding.
   void FlushAtDestruction() noexcept;
   THandle FHandle;
-  int64_t FSysPos = -1;  // the system's file offset, -1 when unknown
+  int64_t FSysPos = -1;    // the system's file offset, -1 when unknown
   std::string FErrorName;  // the file's name in error messages, empty for a bare handle
   int32_t FLastError = 0;  // the system's error of the last failed read or write, else 0
 

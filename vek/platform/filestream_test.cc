@@ -70,9 +70,12 @@ TEST(FileStream, BehavesAsAMemoryStreamUnderMixedOperations) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto length = [&] {
     switch (pick(0, 9)) {
-      case 0: return pick(100000, 300000);
-      case 1: return pick(0, 4);
-      default: return pick(1, 3000);
+      case 0:
+        return pick(100000, 300000);
+      case 1:
+        return pick(0, 4);
+      default:
+        return pick(1, 3000);
     }
   };
   for (int round = 0; round < 4; ++round) {
@@ -117,9 +120,8 @@ TEST(FileStream, BehavesAsAMemoryStreamUnderMixedOperations) {
         ASSERT_EQ(file.GetSize(), mem.GetSize()) << "step " << step;
       }
     }
-    ASSERT_EQ(TempDir::Read(name),
-              std::string(reinterpret_cast<const char*>(mem.Memory()),
-                          static_cast<size_t>(mem.GetSize())));
+    ASSERT_EQ(TempDir::Read(name), std::string(reinterpret_cast<const char*>(mem.Memory()),
+                                               static_cast<size_t>(mem.GetSize())));
   }
 }
 
@@ -155,10 +157,10 @@ TEST(FileStream, OpenFailuresNameTheFile) {
     uint16_t mode;
     bool create_error;
   };
-  for (const Case& c : {Case{dir.File("missing.txt"), fmOpenRead, false},
-                        Case{dir.File("missing.txt"), fmOpenReadWrite, false},
-                        Case{dir.path(), fmOpenRead, false},
-                        Case{dir.File("no/such/dir.txt"), fmCreate, true}}) {
+  for (const Case& c :
+       {Case{dir.File("missing.txt"), fmOpenRead, false},
+        Case{dir.File("missing.txt"), fmOpenReadWrite, false}, Case{dir.path(), fmOpenRead, false},
+        Case{dir.File("no/such/dir.txt"), fmCreate, true}}) {
     try {
       TFileStream f(c.name, c.mode);
       ADD_FAILURE() << c.name << " opened";
@@ -201,7 +203,8 @@ TEST(FileStream, WriteAndReadFailuresNameTheFileAndTheReason) {
     f.WriteBuffer(small.data(), n);
     EXPECT_TRUE(f.HasPendingWrites());
     EXPECT_EQ(message_of([&] { f.FlushBuffer(); }),
-              "Stream write error: " + reason + ": \"/dev/full\"") << n;
+              "Stream write error: " + reason + ": \"/dev/full\"")
+        << n;
     EXPECT_FALSE(f.HasPendingWrites());
   }
   GTEST_FLAG_SET(death_test_style, "threadsafe");

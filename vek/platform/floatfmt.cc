@@ -496,7 +496,8 @@ std::string FixedText(Extended value, int width, int decimals) {
   FloatToDigits(value, kAllDigits, decimals, d);
   // The text is laid out in place, in a string of its final length: one allocation at most.
   const bool minus = value < 0;
-  const size_t int_digits = d.Digits.empty() || d.Exponent <= 0 ? 1 : static_cast<size_t>(d.Exponent);
+  const size_t int_digits =
+      d.Digits.empty() || d.Exponent <= 0 ? 1 : static_cast<size_t>(d.Exponent);
   const size_t length = (minus ? 1 : 0) + int_digits + (decimals > 0 ? 1 + decimals : 0);
   const size_t pad = static_cast<int>(length) < width ? static_cast<size_t>(width) - length : 0;
   std::string out(pad + length, ' ');

@@ -6,8 +6,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -27,10 +27,10 @@ TEST(FloatFmt, FixedAndScientificRenderings) {
   } cases[] = {
       {3.14159_x, 8, 2, "    3.14"},
       {-3.5_x, 8, 2, "   -3.50"},
-      {0.125_x, 0, 2, "0.13"},            // an exact tie goes away from zero
+      {0.125_x, 0, 2, "0.13"},  // an exact tie goes away from zero
       {-0.125_x, 0, 2, "-0.13"},
-      {2.675, 0, 2, "2.67"},             // the double lies below 2.675
-      {-0.001_x, 0, 2, "-0.00"},          // a negative value keeps its sign
+      {2.675, 0, 2, "2.67"},      // the double lies below 2.675
+      {-0.001_x, 0, 2, "-0.00"},  // a negative value keeps its sign
       {-0.0_x, 0, 1, "0.0"},
       {0.5_x, 3, 0, "  1"},
       {999.9996_x, 0, 3, "1000.000"},
@@ -52,12 +52,12 @@ TEST(FloatFmt, FixedAndScientificRenderings) {
   };
   for (const Case& c : cases) {
     std::string got = c.decimals >= 0 ? FixedText(c.value, c.width, c.decimals)
-                                       : ScientificText(c.value, c.width);
-    EXPECT_EQ(got, c.text) << static_cast<double>(c.value) << " " << c.width << " "
-                           << c.decimals;
+                                      : ScientificText(c.value, c.width);
+    EXPECT_EQ(got, c.text) << static_cast<double>(c.value) << " " << c.width << " " << c.decimals;
   }
   for (int w = 10; w <= 26; ++w) EXPECT_EQ(ScientificText(-1.0_x / 3, w).size(), size_t(w));
-  EXPECT_EQ(FixedText(1, 1000000, 1000000).size(), 4098u);  // absurd fields are bounded: "1." + 4096
+  EXPECT_EQ(FixedText(1, 1000000, 1000000).size(),
+            4098u);  // absurd fields are bounded: "1." + 4096
   std::setlocale(LC_NUMERIC, "C");
 }
 
@@ -115,8 +115,8 @@ TEST(FloatFmt, FastPathAgreesWithTheExactAlgorithm) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 200000; ++i) {
     Extended v = RandomValue(rng, -140, 0);
-    if (i % 4 == 0) v = Floor(v * 1000) / 1000;  // short decimals: many near-ties
-    if (i % 4 == 1) v = RandomValue(rng, -260, 140);   // the wider integer path
+    if (i % 4 == 0) v = Floor(v * 1000) / 1000;       // short decimals: many near-ties
+    if (i % 4 == 1) v = RandomValue(rng, -260, 140);  // the wider integer path
     int32_t sig = 1 + static_cast<int32_t>(rng() % 21);
     int32_t dec = (i % 3 == 0) ? kAllDigits : static_cast<int32_t>(rng() % 24) - 3;
     TFloatDigits fast, exact;

@@ -20,8 +20,8 @@ inline constexpr TColor clBlack = 0x00000000, clMaroon = 0x00000080, clGreen = 0
                         clTeal = 0x00808000, clGray = 0x00808080, clSilver = 0x00C0C0C0,
                         clRed = 0x000000FF, clLime = 0x0000FF00, clYellow = 0x0000FFFF,
                         clBlue = 0x00FF0000, clFuchsia = 0x00FF00FF, clAqua = 0x00FFFF00,
-                        clWhite = 0x00FFFFFF, clMoneyGreen = 0x00C0DCC0,
-                        clSkyBlue = 0x00F0CAA6, clCream = 0x00F0FBFF, clMedGray = 0x00A4A0A0;
+                        clWhite = 0x00FFFFFF, clMoneyGreen = 0x00C0DCC0, clSkyBlue = 0x00F0CAA6,
+                        clCream = 0x00F0FBFF, clMedGray = 0x00A4A0A0;
 
 inline constexpr TColor clScrollBar = 0x80000000, clBackground = 0x80000001,
                         clActiveCaption = 0x80000002, clInactiveCaption = 0x80000003,
@@ -30,11 +30,10 @@ inline constexpr TColor clScrollBar = 0x80000000, clBackground = 0x80000001,
                         clCaptionText = 0x80000009, clActiveBorder = 0x8000000A,
                         clInactiveBorder = 0x8000000B, clAppWorkSpace = 0x8000000C,
                         clHighlight = 0x8000000D, clHighlightText = 0x8000000E,
-                        clBtnFace = 0x8000000F, clBtnShadow = 0x80000010,
-                        clGrayText = 0x80000011, clBtnText = 0x80000012,
-                        clInactiveCaptionText = 0x80000013, clBtnHighlight = 0x80000014,
-                        cl3DDkShadow = 0x80000015, cl3DLight = 0x80000016,
-                        clInfoText = 0x80000017, clInfoBk = 0x80000018;
+                        clBtnFace = 0x8000000F, clBtnShadow = 0x80000010, clGrayText = 0x80000011,
+                        clBtnText = 0x80000012, clInactiveCaptionText = 0x80000013,
+                        clBtnHighlight = 0x80000014, cl3DDkShadow = 0x80000015,
+                        cl3DLight = 0x80000016, clInfoText = 0x80000017, clInfoBk = 0x80000018;
 
 inline constexpr TColor clNone = 0x1FFFFFFF, clDefault = 0x20000000;
 
@@ -80,13 +79,21 @@ inline TRect Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
 // Pen styles. A styled pen (dash, dot …) is drawn styled only at width 1, as on the home
 // platform; wider it is solid. psInsideFrame is drawn as psSolid.
 enum TPenStyle : uint8_t {
-  psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame
+  psSolid,
+  psDash,
+  psDot,
+  psDashDot,
+  psDashDotDot,
+  psClear,
+  psInsideFrame
 };
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 // A set of TFontStyle, bit (1 << style) for each member.
 using TFontStyles = uint8_t;
-inline constexpr TFontStyles FontStyleBit(TFontStyle s) { return static_cast<TFontStyles>(1u << s); }
+inline constexpr TFontStyles FontStyleBit(TFontStyle s) {
+  return static_cast<TFontStyles>(1u << s);
+}
 
 }  // namespace vek::platform
 

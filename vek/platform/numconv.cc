@@ -166,16 +166,17 @@ bool TryStrToFloat(std::string_view s, double& value) {
   return true;
 }
 
-
 int32_t StrToInt(std::string_view s) {
   int32_t v;
-  if (!TryStrToInt(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+  if (!TryStrToInt(s, v))
+    throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
   return v;
 }
 
 int64_t StrToInt64(std::string_view s) {
   int64_t v;
-  if (!TryStrToInt64(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+  if (!TryStrToInt64(s, v))
+    throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
   return v;
 }
 

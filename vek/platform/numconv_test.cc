@@ -19,12 +19,22 @@ TEST(NumConv, Integers) {
     bool ok;
     int32_t value;
   } cases[] = {
-      {"0", true, 0},           {"  -12", true, -12},       {"+7", true, 7},
-      {"$FF", true, 255},       {"0x1f", true, 31},         {"-$10", true, -16},
-      {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0}, {"12 ", false, 0},          {"", false, 0},
-      {"-", false, 0},          {"1.5", false, 0},          {"$", false, 0},
-      {"0x", false, 0},         {"99999999999999999999", false, 0},
+      {"0", true, 0},
+      {"  -12", true, -12},
+      {"+7", true, 7},
+      {"$FF", true, 255},
+      {"0x1f", true, 31},
+      {"-$10", true, -16},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"12 ", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"1.5", false, 0},
+      {"$", false, 0},
+      {"0x", false, 0},
+      {"99999999999999999999", false, 0},
   };
   for (const Case& c : cases) {
     int32_t v = 0;
@@ -52,11 +62,14 @@ TEST(NumConv, FloatsIgnoreTheLocale) {
     bool ok;
     Extended value;
   } cases[] = {
-      {"1.5", true, 1.5_x},   {" -2.25e2 ", true, -225.0_x}, {"+.5", true, 0.5_x},
-      {"3.", true, 3.0_x},    {"1E-2", true, 0.01_x},        {"1e5000", false, 0},
-      {"1e-5000", true, 0},  {"1,5", false, 0},            {".", false, 0},
-      {"e5", false, 0},      {"1e", false, 0},             {"", false, 0},
-      {"nan", false, 0},     {"inf", false, 0},            {"1.2.3", false, 0},
+      {"1.5", true, 1.5_x},   {" -2.25e2 ", true, -225.0_x},
+      {"+.5", true, 0.5_x},   {"3.", true, 3.0_x},
+      {"1E-2", true, 0.01_x}, {"1e5000", false, 0},
+      {"1e-5000", true, 0},   {"1,5", false, 0},
+      {".", false, 0},        {"e5", false, 0},
+      {"1e", false, 0},       {"", false, 0},
+      {"nan", false, 0},      {"inf", false, 0},
+      {"1.2.3", false, 0},
   };
   for (const Case& c : cases) {
     Extended v = -1;

@@ -45,14 +45,11 @@ void TPersistent::AssignTo(TPersistent* Dest) const {
 }
 
 const TClassInfo& TComponent::StaticClassInfo() {
-  static const TClassInfo info =
-      TClassInfo::Build<TComponent>("TComponent", &TPersistent::StaticClassInfo(),
-                                    [](TPropertyList<TComponent>& p) {
-                                      p.String("Name", &TComponent::GetName,
-                                               &TComponent::SetName);
-                                      p.Integer("Tag", &TComponent::GetTag, &TComponent::SetTag,
-                                                0);
-                                    });
+  static const TClassInfo info = TClassInfo::Build<TComponent>(
+      "TComponent", &TPersistent::StaticClassInfo(), [](TPropertyList<TComponent>& p) {
+        p.String("Name", &TComponent::GetName, &TComponent::SetName);
+        p.Integer("Tag", &TComponent::GetTag, &TComponent::SetTag, 0);
+      });
   return info;
 }
 const TClassInfo* TComponent::ClassInfo() const { return &StaticClassInfo(); }
@@ -74,9 +71,8 @@ bool IsValidIdent(const std::string& s) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
   };
   if (!alpha(s[0])) return false;
-  return std::all_of(s.begin() + 1, s.end(), [&](unsigned char c) {
-    return alpha(c) || (c >= '0' && c <= '9');
-  });
+  return std::all_of(s.begin() + 1, s.end(),
+                     [&](unsigned char c) { return alpha(c) || (c >= '0' && c <= '9'); });
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -92,8 +88,8 @@ void TComponent::SetName(const std::string& NewName) {
 }
 
 TComponent* TComponent::Components(int index) const {
-  if (index < 0 || index >= ComponentCount()) throw EListError("List index out of bounds (" +
-                                                               std::to_string(index) + ")");
+  if (index < 0 || index >= ComponentCount())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   return FComponents[static_cast<size_t>(index)];
 }
 

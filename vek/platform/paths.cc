@@ -127,7 +127,8 @@ std::string NativePath(std::string_view FileName) {
   std::string r(rest);
   for (char& c : r)
     if (c == '\\') c = '/';
-  if (r.empty() && rest.size() != FileName.size()) r.assign(1, '.');  // "C:" is C:'s current directory
+  if (r.empty() && rest.size() != FileName.size())
+    r.assign(1, '.');  // "C:" is C:'s current directory
   return r;
 }
 

@@ -8,13 +8,13 @@ namespace vek::platform {
 namespace {
 
 TEST(PlatformHeader, ReachesEveryCluster) {
-  TComponent owner(nullptr);                 // objects and components
-  TStringList list;                          // text and numbers
+  TComponent owner(nullptr);  // objects and components
+  TStringList list;           // text and numbers
   list.Add(IntToStr(StrToInt("42")));
-  TMemoryStream stream;                      // streams and files
+  TMemoryStream stream;  // streams and files
   stream.Write("ab", 2);
-  TBitmap bitmap(3, 2);                      // graphics and printer
-  TSaveDialog dialog;                        // dialogs
+  TBitmap bitmap(3, 2);  // graphics and printer
+  TSaveDialog dialog;    // dialogs
   dialog.Filter = "Text|*.txt";
 
   EXPECT_EQ(owner.ComponentCount(), 0);

@@ -31,7 +31,16 @@
 
 namespace vek::platform {
 
-enum class TPropKind : uint8_t { Integer, Boolean, Enumeration, Char, String, Float, Object, Event };
+enum class TPropKind : uint8_t {
+  Integer,
+  Boolean,
+  Enumeration,
+  Char,
+  String,
+  Float,
+  Object,
+  Event
+};
 
 struct TPropInfo {
   std::string Name;

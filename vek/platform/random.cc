@@ -16,8 +16,8 @@ uint32_t NextSeed() {
 
 void Randomize() {
   auto now = std::chrono::system_clock::now().time_since_epoch();
-  RandSeed = static_cast<int32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  RandSeed =
+      static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 int32_t Random(int32_t range) {

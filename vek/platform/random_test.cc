@@ -7,11 +7,11 @@ namespace {
 
 TEST(Random, ThePascalRuntimeSequence) {
   RandSeed = 0;
-  EXPECT_EQ(Random(100), 0);           // seed 1
+  EXPECT_EQ(Random(100), 0);  // seed 1
   EXPECT_EQ(RandSeed, 1);
-  EXPECT_EQ(Random(100), 3);           // seed 134775814
+  EXPECT_EQ(Random(100), 3);  // seed 134775814
   EXPECT_EQ(RandSeed, 134775814);
-  RandSeed = -1;                       // 0xFFFFFFFF * 134775813 + 1 wraps to 0xF7F77BFC
+  RandSeed = -1;  // 0xFFFFFFFF * 134775813 + 1 wraps to 0xF7F77BFC
   EXPECT_EQ(Random(0), 0);
   EXPECT_EQ(static_cast<uint32_t>(RandSeed), 0xF7F77BFCu);
   RandSeed = 0;

@@ -29,8 +29,7 @@ const TClassInfo* FindClass(const std::string& name) {
   return nullptr;
 }
 
-void RegisterComponents(const std::string& page,
-                        std::initializer_list<const TClassInfo*> classes) {
+void RegisterComponents(const std::string& page, std::initializer_list<const TClassInfo*> classes) {
   auto& pages = TheRegistry().pages;
   auto it = std::find_if(pages.begin(), pages.end(), [&](auto& p) { return p.first == page; });
   if (it == pages.end()) {

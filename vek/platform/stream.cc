@@ -27,11 +27,13 @@ void AdviseLargeBlock(void* p, size_t n) {
 }
 
 void TStream::ReadBuffer(void* Buffer, int32_t Count) {
-  if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error" + FailureDetail());
+  if (Count > 0 && Read(Buffer, Count) != Count)
+    throw EReadError("Stream read error" + FailureDetail());
 }
 
 void TStream::WriteBuffer(const void* Buffer, int32_t Count) {
-  if (Count > 0 && Write(Buffer, Count) != Count) throw EWriteError("Stream write error" + FailureDetail());
+  if (Count > 0 && Write(Buffer, Count) != Count)
+    throw EWriteError("Stream write error" + FailureDetail());
 }
 
 int64_t TStream::GetSize() {

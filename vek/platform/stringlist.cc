@@ -113,10 +113,9 @@ int32_t TStringList::IndexOf(std::string_view S) const {
 
 bool TStringList::Find(std::string_view S, int32_t& Index) const {
   // The first entry not below S; equal entries are found at their first index.
-  auto it = std::lower_bound(FList.begin(), FList.end(), S, [this](const Item& a,
-                                                                    std::string_view b) {
-    return Compare(a.S, b) < 0;
-  });
+  auto it =
+      std::lower_bound(FList.begin(), FList.end(), S,
+                       [this](const Item& a, std::string_view b) { return Compare(a.S, b) < 0; });
   Index = static_cast<int32_t>(it - FList.begin());
   return it != FList.end() && Compare(it->S, S) == 0;
 }
@@ -170,8 +169,7 @@ void TStringList::Sort() {
                    [this](const Item& a, const Item& b) { return Compare(a.S, b.S) < 0; });
 }
 
-void TStringList::CustomSort(
-    const std::function<int(const TStringList&, int32_t, int32_t)>& Cmp) {
+void TStringList::CustomSort(const std::function<int(const TStringList&, int32_t, int32_t)>& Cmp) {
   // Sort a permutation, so that the comparison sees the list as it stands.
   std::vector<int32_t> order(FList.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);

@@ -37,11 +37,15 @@ int RuntimeCode(int system_code, const std::string& name) {
     }
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return kPathNotFound;
+    case ELOOP:
+      return kPathNotFound;
     case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case ENOSPC: return kWriteError;
-    default: return kAccessDenied;
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case ENOSPC:
+      return kWriteError;
+    default:
+      return kAccessDenied;
   }
 #endif
 }
@@ -61,13 +65,20 @@ std::string FailureMessage(int code, int system_code, const std::string& name) {
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
-    case kFileNotFound: return "File not found";
-    case kPathNotFound: return "Path not found";
-    case kTooManyOpenFiles: return "Too many open files";
-    case kAccessDenied: return "File access denied";
-    case kReadError: return "Read beyond end of file";
-    case kWriteError: return "Disk full";
-    default: return "I/O error " + std::to_string(code);
+    case kFileNotFound:
+      return "File not found";
+    case kPathNotFound:
+      return "Path not found";
+    case kTooManyOpenFiles:
+      return "Too many open files";
+    case kAccessDenied:
+      return "File access denied";
+    case kReadError:
+      return "Read beyond end of file";
+    case kWriteError:
+      return "Disk full";
+    default:
+      return "I/O error " + std::to_string(code);
   }
 }
 

@@ -136,20 +136,46 @@ TEST(TextFile, MessagesNameTheFileAndTheReason) {
     std::string message;  // the whole message, or its start when `prefix`
     bool prefix;
   } cases[] = {
-      {"missing file", [&](TextFile& f) { AssignFile(f, missing); Reset(f); }, 2,
-       "File not found: \"" + missing + "\"", false},
-      {"missing directory", [&](TextFile& f) { AssignFile(f, nodir); Rewrite(f); }, 3,
-       "Path not found: \"" + nodir + "\"", false},
-      {"a directory", [&](TextFile& f) { AssignFile(f, dir.path()); Reset(f); }, 5,
-       "File access denied: \"" + dir.path() + "\" (", true},
-      {"read-only file erased", [&](TextFile& f) { AssignFile(f, readonly); Erase(f); }, 5,
-       "File access denied: \"" + readonly + "\" (", true},
-      {"not open", [&](TextFile& f) { AssignFile(f, missing); CloseFile(f); }, 103,
-       "I/O error 103: \"" + missing + "\"", false},
+      {"missing file",
+       [&](TextFile& f) {
+         AssignFile(f, missing);
+         Reset(f);
+       },
+       2, "File not found: \"" + missing + "\"", false},
+      {"missing directory",
+       [&](TextFile& f) {
+         AssignFile(f, nodir);
+         Rewrite(f);
+       },
+       3, "Path not found: \"" + nodir + "\"", false},
+      {"a directory",
+       [&](TextFile& f) {
+         AssignFile(f, dir.path());
+         Reset(f);
+       },
+       5, "File access denied: \"" + dir.path() + "\" (", true},
+      {"read-only file erased",
+       [&](TextFile& f) {
+         AssignFile(f, readonly);
+         Erase(f);
+       },
+       5, "File access denied: \"" + readonly + "\" (", true},
+      {"not open",
+       [&](TextFile& f) {
+         AssignFile(f, missing);
+         CloseFile(f);
+       },
+       103, "I/O error 103: \"" + missing + "\"", false},
       {"not assigned", [&](TextFile& f) { Reset(f); }, 102, "I/O error 102", false},
 #ifndef _WIN32
-      {"full disk", [&](TextFile& f) { AssignFile(f, "/dev/full"); Append(f); WriteLn(f, "x");
-                                        CloseFile(f); }, 101, "Disk full: \"/dev/full\"", false},
+      {"full disk",
+       [&](TextFile& f) {
+         AssignFile(f, "/dev/full");
+         Append(f);
+         WriteLn(f, "x");
+         CloseFile(f);
+       },
+       101, "Disk full: \"/dev/full\"", false},
 #endif
   };
   for (const Case& c : cases) {

@@ -14,8 +14,8 @@ namespace vek::platform {
 namespace {
 
 constexpr const char* kEol = "\r\n";
-constexpr size_t kChunk = 64;     // bytes of a string per written line
-constexpr int kMaxNesting = 64;   // objects within objects the reader accepts
+constexpr size_t kChunk = 64;    // bytes of a string per written line
+constexpr int kMaxNesting = 64;  // objects within objects the reader accepts
 
 // ---------------------------------------------------------------------------------------------
 // Writing
@@ -101,7 +101,7 @@ enum class Tok { End, Ident, Integer, Float, String, Symbol };
 
 struct Token {
   Tok kind = Tok::End;
-  std::string text;   // identifier, number text, decoded string, or the symbol
+  std::string text;  // identifier, number text, decoded string, or the symbol
   int line = 1;
 };
 
@@ -196,8 +196,7 @@ class Lexer {
       }
       ++i_;
       for (;;) {
-        if (i_ >= s_.size() || s_[i_] == '\n' || s_[i_] == '\r')
-          Fail(line_, "unterminated string");
+        if (i_ >= s_.size() || s_[i_] == '\n' || s_[i_] == '\r') Fail(line_, "unterminated string");
         if (s_[i_] == '\'') {
           if (i_ + 1 < s_.size() && s_[i_ + 1] == '\'') {
             tok_.text += '\'';
@@ -240,9 +239,9 @@ class Reader {
                          std::unique_ptr<TComponent>& created) {
     if (depth > kMaxNesting) lex_.Fail("objects nested too deeply");
     Token kw = lex_.Take();
-    if (kw.kind != Tok::Ident || !(SameTextAscii(kw.text, "object") ||
-                                   SameTextAscii(kw.text, "inherited") ||
-                                   SameTextAscii(kw.text, "inline")))
+    if (kw.kind != Tok::Ident ||
+        !(SameTextAscii(kw.text, "object") || SameTextAscii(kw.text, "inherited") ||
+          SameTextAscii(kw.text, "inline")))
       Lexer::Fail(kw.line, "'object' expected");
     Token first = ExpectIdent("class name");
     std::string name, class_name = first.text;
@@ -392,7 +391,8 @@ class Reader {
                               : std::numeric_limits<Extended>::infinity();
         } else if (v.kind == Tok::Symbol && v.text == "-") {
           lex_.Take();
-          if (lex_.Peek().kind != Tok::Ident || lex_.Peek().text != "INF") Bad(v, where, "number expected");
+          if (lex_.Peek().kind != Tok::Ident || lex_.Peek().text != "INF")
+            Bad(v, where, "number expected");
           f = -std::numeric_limits<Extended>::infinity();
         } else if (v.kind != Tok::Integer && v.kind != Tok::Float) {
           Bad(v, where, "number expected");

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "vek/platform/registry.h"
-#include "vek/testing/sample_component.h"
 #include "vek/testing/extended_literal.h"
+#include "vek/testing/sample_component.h"
 
 namespace vek::platform {
 namespace {
 
 using vek::testing::operator""_x;
 
+using ::testing::HasSubstr;
 using testing::RegisterSampleComponent;
 using testing::TSample;
-using ::testing::HasSubstr;
 
 class TextForm : public ::testing::Test {
  protected:
@@ -104,19 +104,25 @@ TEST_F(TextForm, MalformedTextNamesTheLine) {
   } cases[] = {
       {"", "line 1: 'object' expected"},
       {"object A: TNoSuchClass\nend\n", "line 1: class TNoSuchClass not found"},
-      {"object A: TSample\n  Count = 'x'\nend\n", "line 2: Error reading A.Count: integer value expected"},
-      {"object A: TSample\n\n  Nope = 1\nend\n", "line 3: Error reading A.Nope: Property Nope does not exist"},
-      {"object A: TSample\n  Mode = smFourth\nend\n", "line 2: Error reading A.Mode: invalid property value smFourth"},
+      {"object A: TSample\n  Count = 'x'\nend\n",
+       "line 2: Error reading A.Count: integer value expected"},
+      {"object A: TSample\n\n  Nope = 1\nend\n",
+       "line 3: Error reading A.Nope: Property Nope does not exist"},
+      {"object A: TSample\n  Mode = smFourth\nend\n",
+       "line 2: Error reading A.Mode: invalid property value smFourth"},
       {"object A: TSample\n  Caption = 'open\nend\n", "line 2: unterminated string"},
       {"object A: TSample\n  Count = 1\n", "line 3: 'end' expected"},
       {"object A: TSample\nend\nend\n", "line 3: text after the final 'end'"},
       {"object 1A: TSample\nend\n", "line 1: class name expected"},
       {"object A: TSample\n  object B: TSample\n  end\n  object B: TSample\n  end\nend\n",
        "line 4: A component named B already exists"},
-      {"object A: TSample\n  Count = 99999999999999999999\nend\n", "line 2: Error reading A.Count: integer value expected"},
+      {"object A: TSample\n  Count = 99999999999999999999\nend\n",
+       "line 2: Error reading A.Count: integer value expected"},
       {"object A: TSample\n  Caption = #300\nend\n", "line 2: invalid character code in string"},
-      {"object A: TSample\n  Mode = 256\nend\n", "line 2: Error reading A.Mode: invalid property value 256"},
-      {"object A: TSample\n  Mode = -1\nend\n", "line 2: Error reading A.Mode: invalid property value -1"},
+      {"object A: TSample\n  Mode = 256\nend\n",
+       "line 2: Error reading A.Mode: invalid property value 256"},
+      {"object A: TSample\n  Mode = -1\nend\n",
+       "line 2: Error reading A.Mode: invalid property value -1"},
       {"object A: TSample\n  OnPing = Ping\nend\n",
        "line 2: Error reading A.OnPing: an event handler cannot be read from text"},
   };

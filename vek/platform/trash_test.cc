@@ -68,8 +68,9 @@ TEST(Trash, UniqueNamesAndInfoFiles) {
   std::string info = TempDir::Read(trash + "/info/same name.3.trashinfo");
   std::string head = std::string("[Trash Info]\nPath=").append(TrashPercentEncode(t.File(name)));
   EXPECT_EQ(info.rfind(head + "\nDeletionDate=", 0), 0u) << info;
-  EXPECT_EQ(info.size(), std::string("[Trash Info]\nPath=\nDeletionDate=YYYY-MM-DDThh:mm:ss\n").size() +
-                             TrashPercentEncode(t.File(name)).size());
+  EXPECT_EQ(info.size(),
+            std::string("[Trash Info]\nPath=\nDeletionDate=YYYY-MM-DDThh:mm:ss\n").size() +
+                TrashPercentEncode(t.File(name)).size());
   EXPECT_NE(MoveToTrash(t.File("missing")), 0);
 }
 
@@ -121,7 +122,8 @@ TEST(Trash, TrashCliListsAndRestoresByteForByte) {
   EXPECT_NE(list.out.find(std::string(" ").append(file).append("\n")), std::string::npos)
       << list.out;
 
-  auto restore = RunProgram("/bin/sh", {"-c", "cd \"$1\" && trash-restore", "sh", t.path() + "/work dir"}, "0\n");
+  auto restore = RunProgram(
+      "/bin/sh", {"-c", "cd \"$1\" && trash-restore", "sh", t.path() + "/work dir"}, "0\n");
   EXPECT_EQ(restore.exit_code, 0) << restore.out << restore.err;
   ASSERT_TRUE(fs::exists(file)) << restore.out << restore.err;
   EXPECT_TRUE(TempDir::Read(file) == data);

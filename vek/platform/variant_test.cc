@@ -114,9 +114,14 @@ TEST(Variant, ReaderConversions) {
 
 TEST(Variant, BadTextRaisesAConversionErrorNamingIt) {
   const std::pair<std::string, TVarType> cases[] = {
-      {"12x", varInteger}, {"", varSmallint},  {"1.2.3", varDouble},
-      {"1e39", varSingle}, {"abc", varCurrency}, {"1e3", varCurrency},
-      {"922337203685477.5808", varCurrency},   {"13/45/2020", varDate},
+      {"12x", varInteger},
+      {"", varSmallint},
+      {"1.2.3", varDouble},
+      {"1e39", varSingle},
+      {"abc", varCurrency},
+      {"1e3", varCurrency},
+      {"922337203685477.5808", varCurrency},
+      {"13/45/2020", varDate},
       {"zz", varByte},
   };
   for (const auto& [text, type] : cases) {

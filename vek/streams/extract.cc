@@ -32,15 +32,36 @@ constinit int64_t g_marks[10] = {};
 
 // The command words, by number.
 constexpr std::array<std::string_view, 24> kCommands = {
-    "incpos",      "resetpos",   "find",   "insert",     "dellast",   "copyrel",
-    "endpos",      "setmark",    "moveto", "makeupper",  "makelower", "noconversion",
-    "loadconvtab", "copyabs",    "copyall", "label",     "loop",      "#",
+    "incpos",      "resetpos",   "find",       "insert",     "dellast",    "copyrel",
+    "endpos",      "setmark",    "moveto",     "makeupper",  "makelower",  "noconversion",
+    "loadconvtab", "copyabs",    "copyall",    "label",      "loop",       "#",
     "iffound",     "ifnotfound", "findwithin", "insertbyte", "insertdate", "convertbyte",
 };
 enum Command : int {
-  kIncPos, kResetPos, kFind, kInsert, kDelLast, kCopyRel, kEndPos, kSetMark, kMoveTo,
-  kMakeUpper, kMakeLower, kNoConversion, kLoadConvTab, kCopyAbs, kCopyAll, kLabel, kLoop,
-  kComment, kIfFound, kIfNotFound, kFindWithin, kInsertByte, kInsertDate, kConvertByte,
+  kIncPos,
+  kResetPos,
+  kFind,
+  kInsert,
+  kDelLast,
+  kCopyRel,
+  kEndPos,
+  kSetMark,
+  kMoveTo,
+  kMakeUpper,
+  kMakeLower,
+  kNoConversion,
+  kLoadConvTab,
+  kCopyAbs,
+  kCopyAll,
+  kLabel,
+  kLoop,
+  kComment,
+  kIfFound,
+  kIfNotFound,
+  kFindWithin,
+  kInsertByte,
+  kInsertDate,
+  kConvertByte,
   kNone = -1
 };
 
@@ -232,7 +253,8 @@ class Run {
     const Command cmd = CommandOf(line);
     if (cmd == kNone || cmd == kComment) return;
     const size_t space = line.find(' ');
-    Args args(space == std::string::npos ? std::string_view() : std::string_view(line).substr(space + 1));
+    Args args(space == std::string::npos ? std::string_view()
+                                         : std::string_view(line).substr(space + 1));
     switch (cmd) {
       case kIncPos: {
         int64_t p = Pos() + args.Number();
@@ -241,8 +263,12 @@ class Run {
         SetPos(p);
         break;
       }
-      case kResetPos: SetPos(0); break;
-      case kEndPos: SetPos(size_ - 1); break;
+      case kResetPos:
+        SetPos(0);
+        break;
+      case kEndPos:
+        SetPos(size_ - 1);
+        break;
       case kFind:
         found_ = SearchStreamNoRetry(in_, vek::platform::LowerCase(args.Rest()));
         break;
@@ -252,7 +278,9 @@ class Run {
         found_ = SearchStreamNoRetry(in_, text, std::max<int32_t>(range, 0));
         break;
       }
-      case kInsert: Write(args.Rest()); break;
+      case kInsert:
+        Write(args.Rest());
+        break;
       case kInsertByte: {
         const int32_t n = args.Number();
         if (n >= 0 && n <= 255) Write(std::string(1, static_cast<char>(n)));
@@ -262,7 +290,9 @@ class Run {
         Write(vek::platform::FormatDateTime(Stringl::StripLTBlanks(args.Rest()),
                                             vek::platform::Now()));
         break;
-      case kDelLast: DelLast(args.Number()); break;
+      case kDelLast:
+        DelLast(args.Number());
+        break;
       case kCopyRel: {
         const int64_t n = args.Number();
         Copy(std::min(n, size_ - Pos() - 1));
@@ -299,7 +329,9 @@ class Run {
         for (int i = 0; i < 256; ++i) table_[i] = LowerAscii(static_cast<uint8_t>(i));
         identity_ = false;
         break;
-      case kNoConversion: Identity(); break;
+      case kNoConversion:
+        Identity();
+        break;
       case kConvertByte: {
         const int32_t a = args.Number(), b = args.Number();
         if (a >= 0 && a <= 255 && b >= 0 && b <= 255) {
@@ -332,7 +364,8 @@ class Run {
         if (found_) Skip();
         break;
       case kComment:
-      case kNone: break;
+      case kNone:
+        break;
     }
   }
 

@@ -23,7 +23,8 @@ std::string Extract(const std::string& input, const TStringList& program, int64_
   TMemoryStream out;
   ExtractFromStream(in, out, program);
   EXPECT_EQ(out.GetPosition(), 0);
-  return std::string(reinterpret_cast<const char*>(out.Memory()), static_cast<size_t>(out.GetSize()));
+  return std::string(reinterpret_cast<const char*>(out.Memory()),
+                     static_cast<size_t>(out.GetSize()));
 }
 
 TEST(ExtractFromStream, Programs) {
@@ -56,8 +57,9 @@ TEST(ExtractFromStream, Programs) {
       {"abc", {"find zz", "iffound", "insert endif", "insert 2", "endif", "insert 3"}, "23"},
       {"abc", {"find zz", "iffound", "insert 1"}, ""},
       // Positions stay within the input.
-      {"abcd", {"incpos -5", "copyrel 1", "incpos 99", "copyrel 1", "endpos", "insert |",
-                "copyrel 5", "resetpos", "copyrel 1", "incpos 99999999999", "copyrel 1"},
+      {"abcd",
+       {"incpos -5", "copyrel 1", "incpos 99", "copyrel 1", "endpos", "insert |", "copyrel 5",
+        "resetpos", "copyrel 1", "incpos 99999999999", "copyrel 1"},
        "a|a"},
       {"abcde", {"incpos +2", "copyrel 1", "incpos x", "copyrel 1"}, "cd"},
       {"abcdef", {"findwithin 4 cd", "copyrel 1"}, "e"},
@@ -65,8 +67,8 @@ TEST(ExtractFromStream, Programs) {
       {"abcdef", {"findwithin 10    CD  ", "copyrel 1"}, "e"},
       // Marks: an inclusive range; an empty or reversed one copies nothing but moves.
       {"0123456789",
-       {"incpos 3", "setmark 2", "incpos 3", "setmark 5", "copyabs 5 2", "copyrel 1",
-        "copyabs 2 5", "copyabs 2 10", "copyabs 5 5"},
+       {"incpos 3", "setmark 2", "incpos 3", "setmark 5", "copyabs 5 2", "copyrel 1", "copyabs 2 5",
+        "copyabs 2 10", "copyabs 5 5"},
        "334566"},
       {"abcd", {"insert abcdef", "dellast 2"}, "abcd"},
       {"abcd", {"insert abc", "dellast 10", "insert x"}, "x"},

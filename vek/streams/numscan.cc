@@ -21,10 +21,18 @@ CharClass Classify(uint8_t b, bool at_end, int32_t separator) {
       (b == ',' && (separator == 2 || separator == 3)))
     return kSeparator;
   switch (b) {
-    case 9: case 10: case 13: case 32: return kWhite;
-    case '+': case '-': return kSign;
-    case 'E': return kExponent;
-    default: return b >= '0' && b <= '9' ? kDigit : kOther;
+    case 9:
+    case 10:
+    case 13:
+    case 32:
+      return kWhite;
+    case '+':
+    case '-':
+      return kSign;
+    case 'E':
+      return kExponent;
+    default:
+      return b >= '0' && b <= '9' ? kDigit : kOther;
   }
 }
 

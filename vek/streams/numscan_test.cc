@@ -12,10 +12,10 @@
 namespace Streams {
 namespace {
 
-using vek::testing::PlainStream;
-using vek::testing::Rest;
 using vek::platform::TFileStream;
 using vek::platform::TStringStream;
+using vek::testing::PlainStream;
+using vek::testing::Rest;
 using vek::testing::TempDir;
 
 // Runs `scan` on the bytes as a plain, a string and a file stream; checks result and rest.
@@ -38,16 +38,22 @@ TEST(ScanStreamDecimal, SignsDigitsAndTheConsumedStopByte) {
     int32_t value;
     std::string rest;
   } cases[] = {
-      {"  -42x!", -42, "!"},  {"abc", 0, "bc"},   {"\t5", 0, "5"},
-      {"+7 ", 7, ""},         {"12", 12, ""},     {"-", 0, ""},
-      {"   ", 0, ""},         {"- 5", 0, "5"},    {"0042;", 42, ""},
+      {"  -42x!", -42, "!"},
+      {"abc", 0, "bc"},
+      {"\t5", 0, "5"},
+      {"+7 ", 7, ""},
+      {"12", 12, ""},
+      {"-", 0, ""},
+      {"   ", 0, ""},
+      {"- 5", 0, "5"},
+      {"0042;", 42, ""},
       {"4294967297", 1, ""},  // wraps modulo 2^32
       {"2147483648", INT32_MIN, ""},
       {"-99999999999", static_cast<int32_t>(0u - 1215752191u), ""},
   };
   for (const Case& c : cases)
-    ExpectOnEveryStream(c.bytes, [](TStream& s) { return ScanStreamDecimal(s); }, c.value,
-                        c.rest);
+    ExpectOnEveryStream(
+        c.bytes, [](TStream& s) { return ScanStreamDecimal(s); }, c.value, c.rest);
 }
 
 TEST(ScanStreamFPNum, StatesSeparatorsAndTheReturnedByte) {
@@ -98,15 +104,15 @@ TEST(ScanStreamFPNum, StatesSeparatorsAndTheReturnedByte) {
   };
   for (const Case& c : cases)
     ExpectOnEveryStream(
-        c.bytes, [&](TStream& s) { return ScanStreamFPNum(s, c.exponent, c.separator); },
-        c.value, c.rest);
+        c.bytes, [&](TStream& s) { return ScanStreamFPNum(s, c.exponent, c.separator); }, c.value,
+        c.rest);
 }
 
 TEST(ScanStreamFPNum, StepsBackAcrossAFileBufferBoundary) {
   // The byte after the number is the first byte of the file stream's second buffer.
   std::string bytes = std::string(128 * 1024 - 2, ' ') + "12;x";
-  ExpectOnEveryStream(bytes, [](TStream& s) { return ScanStreamFPNum(s, true, 1); }, 12.0,
-                      ";x");
+  ExpectOnEveryStream(
+      bytes, [](TStream& s) { return ScanStreamFPNum(s, true, 1); }, 12.0, ";x");
 }
 
 TEST(NumericScanning, WindowedAndPlainStreamsAgreeOnGeneratedTexts) {

@@ -17,12 +17,18 @@ constexpr int32_t kReadChunk = 64 * 1024;
 // Whether control byte `c`, read after `prev`, ends a line in `mode`.
 bool EndsLine(int32_t mode, uint8_t c, uint8_t prev) {
   switch (mode) {
-    case 0: return c == '\n';
-    case 1: return c == '\r';
-    case 2: return c == '\n' || c == '\r';
-    case 3: return c == '\r' && prev == '\n';
-    case 4: return c == '\n' && prev == '\r';
-    default: return false;
+    case 0:
+      return c == '\n';
+    case 1:
+      return c == '\r';
+    case 2:
+      return c == '\n' || c == '\r';
+    case 3:
+      return c == '\r' && prev == '\n';
+    case 4:
+      return c == '\n' && prev == '\r';
+    default:
+      return false;
   }
 }
 
@@ -242,9 +248,8 @@ std::string StreamAsString(TStream& InStream) {
       vek::platform::AdviseLargeBlock(out.data(), static_cast<size_t>(size));
     }
   }
-  ForEachPieceToEnd(InStream, [&out](const uint8_t* first, const uint8_t* last) {
-    Append(out, first, last);
-  });
+  ForEachPieceToEnd(
+      InStream, [&out](const uint8_t* first, const uint8_t* last) { Append(out, first, last); });
   return out;
 }
 

@@ -10,8 +10,8 @@
 
 #include "vek/platform/filestream.h"
 #include "vek/platform/strutil.h"
-#include "vek/testing/tempdir.h"
 #include "vek/testing/extended_literal.h"
+#include "vek/testing/tempdir.h"
 
 namespace Streams {
 namespace {
@@ -76,8 +76,8 @@ class StreamKinds {
     mem->SetPosition(0);
     streams_.push_back(std::move(mem));
     streams_.push_back(std::make_unique<TStringStream>(bytes));
-    streams_.push_back(std::make_unique<TFileStream>(dir_.Write("s.bin", bytes),
-                                                     vek::platform::fmOpenRead));
+    streams_.push_back(
+        std::make_unique<TFileStream>(dir_.Write("s.bin", bytes), vek::platform::fmOpenRead));
   }
   // Iterated directly, so that `for (auto& s : StreamKinds(bytes))` keeps the set alive.
   auto begin() const { return streams_.begin(); }
@@ -277,9 +277,9 @@ TEST(ReadStreamUntilTagList, TheFirstEntryInListOrderWins) {
 TEST(StreamAsStringAndCountLines, CountsAtEveryLengthAndDensity) {
   std::mt19937 rng(5);
   for (const int every : {1, 2, 37}) {
-    for (const size_t length : {size_t{0}, size_t{15}, size_t{63}, size_t{64}, size_t{65},
-                                size_t{64 * 255 - 1}, size_t{64 * 255}, size_t{64 * 255 + 17},
-                                size_t{3 * 64 * 255 + 50}}) {
+    for (const size_t length :
+         {size_t{0}, size_t{15}, size_t{63}, size_t{64}, size_t{65}, size_t{64 * 255 - 1},
+          size_t{64 * 255}, size_t{64 * 255 + 17}, size_t{3 * 64 * 255 + 50}}) {
       for (size_t offset = 0; offset < 4; ++offset) {
         std::string bytes(offset + length, 'x');
         for (size_t i = 0; i < bytes.size(); ++i)
@@ -375,8 +375,8 @@ TEST(Primitives, BulkReadersAgreeWithTheByteAtATimeAlgorithms) {
         ASSERT_EQ(got, expect) << "mode " << mode << " round " << round;
       }
     }
-    std::vector<std::vector<std::string>> lists = {{"ab"}, {"\n\n", "ba"}, {"<a", "aB", "b"},
-                                                   {"qqq\r"}};
+    std::vector<std::vector<std::string>> lists = {
+        {"ab"}, {"\n\n", "ba"}, {"<a", "aB", "b"}, {"qqq\r"}};
     for (const auto& list : lists) {
       StreamKinds kinds(text);
       PlainStream oracle(text);

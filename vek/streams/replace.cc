@@ -30,15 +30,24 @@ enum Modifier : uint8_t {
 
 uint8_t ModifierOf(char c) {
   switch (vek::platform::UpperAscii(c)) {
-    case 'Z': return kReduceAZ09;
-    case 'V': return kReduceFN83;
-    case 'Y': return kExpand;
-    case 'L': return kLower;
-    case 'U': return kUpper;
-    case 'I': return kIncrement;
-    case 'D': return kDecrement;
-    case 'B': return kDouble;
-    default: return 0;
+    case 'Z':
+      return kReduceAZ09;
+    case 'V':
+      return kReduceFN83;
+    case 'Y':
+      return kExpand;
+    case 'L':
+      return kLower;
+    case 'U':
+      return kUpper;
+    case 'I':
+      return kIncrement;
+    case 'D':
+      return kDecrement;
+    case 'B':
+      return kDouble;
+    default:
+      return 0;
   }
 }
 
@@ -126,7 +135,8 @@ void ApplyModifiers(uint8_t m, std::string& text) {
   } kArithmetic[] = {{kIncrement, 1, 1}, {kDecrement, 1, -1}, {kDouble, 2, 0}};
   for (const auto& a : kArithmetic) {
     int32_t value = 0;
-    if ((m & a.bit) && DecimalValue(text, value)) text = InWidth(value * a.mul + a.add, text.size());
+    if ((m & a.bit) && DecimalValue(text, value))
+      text = InWidth(value * a.mul + a.add, text.size());
   }
 }
 
@@ -168,20 +178,25 @@ bool ConditionHolds(const Stringl::TGrepWideMatch& m, int32_t count, std::string
   if (ignore_case) text = vek::platform::LowerCase(text);
   bool contains = !cond_text.empty() && text.find(cond_text) != std::string::npos;
   switch (mode) {
-    case 0: return text == cond_text;
-    case 1: return text != cond_text;
-    case 2: return contains;
-    case 3: return !contains;
-    default: return true;
+    case 0:
+      return text == cond_text;
+    case 1:
+      return text != cond_text;
+    case 2:
+      return contains;
+    case 3:
+      return !contains;
+    default:
+      return true;
   }
 }
 
 }  // namespace
 
-bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
-                      const std::string& Pattern, const std::string& Replacement, bool IgnoreCase,
-                      int32_t CondToken, int32_t CondMode, const std::string& CondText,
-                      const TTokenProc& TokenProc, const TReplaceProgress& Progress) {
+bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const std::string& Pattern,
+                      const std::string& Replacement, bool IgnoreCase, int32_t CondToken,
+                      int32_t CondMode, const std::string& CondText, const TTokenProc& TokenProc,
+                      const TReplaceProgress& Progress) {
   if (Pattern.empty()) return false;
   Stringl::TGrep grep(nullptr);
   grep.SetRegExp(Pattern);

@@ -40,10 +40,10 @@ using TReplaceProgress = std::function<void(int64_t Done, int64_t Total)>;
 // Returns true if anything matched; false, changing nothing, for an empty `Pattern`. A pattern
 // that does not compile raises EVEKStringlError before anything is written. `InStream` is left
 // at its end. The two streams may be one (the input is then searched in a copy).
-bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream,
-                      const std::string& Pattern, const std::string& Replacement, bool IgnoreCase,
-                      int32_t CondToken, int32_t CondMode, const std::string& CondText,
-                      const TTokenProc& TokenProc, const TReplaceProgress& Progress = {});
+bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const std::string& Pattern,
+                      const std::string& Replacement, bool IgnoreCase, int32_t CondToken,
+                      int32_t CondMode, const std::string& CondText, const TTokenProc& TokenProc,
+                      const TReplaceProgress& Progress = {});
 
 // The same on a byte string, for a program that holds its text in one: `Subject` with every
 // match of `Pattern` replaced by `Replacement` (always, no label procedure); `Subject` as it is

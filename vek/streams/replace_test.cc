@@ -28,13 +28,13 @@ std::string Content(TMemoryStream& s) {
 }
 
 Outcome Replace(const std::string& input, const std::string& pattern, const std::string& tmpl,
-            bool ignore_case = false, int32_t cond_token = 0, int32_t cond_mode = 0,
-            const std::string& cond_text = {}, const TTokenProc& proc = {}) {
+                bool ignore_case = false, int32_t cond_token = 0, int32_t cond_mode = 0,
+                const std::string& cond_text = {}, const TTokenProc& proc = {}) {
   TMemoryStream in, out;
   Fill(in, input);
   Outcome r;
-  r.found = SearchAndReplace(in, out, pattern, tmpl, ignore_case, cond_token, cond_mode, cond_text,
-                             proc);
+  r.found =
+      SearchAndReplace(in, out, pattern, tmpl, ignore_case, cond_token, cond_mode, cond_text, proc);
   r.out = Content(out);
   EXPECT_EQ(Content(in), input);
   EXPECT_EQ(in.GetPosition(), in.GetSize());
@@ -51,18 +51,18 @@ TEST(SearchAndReplace, CopiesAndReplaces) {
   } cases[] = {
       {"xabyab", "ab", "[@@]", true, "x[@]y[@]"},
       {"no match here", "q", "X", false, "no match here"},
-      {"abcab!", "ab", "-", true, "-c-!"},        // the byte after the last match stays
+      {"abcab!", "ab", "-", true, "-c-!"},  // the byte after the last match stays
       {"k=12;k=7", "k=[0-9]+", "<@2>", true, "<12>;<7>"},
       {"ab", "(a)(b)", "@2@1@12@0@9", true, "baa2"},  // @12 is token 1 then '2'
-      {"ab", "ab", "x@", true, "x"},            // '@' at the end gives nothing
-      {"ab", "ab", "@Ux@tag", true, "x"},       // modifiers and a label without a token: nothing
-      {"abc", "x*", "-", true, "-a-b-c-"},      // empty matches: one step on each time
+      {"ab", "ab", "x@", true, "x"},                  // '@' at the end gives nothing
+      {"ab", "ab", "@Ux@tag", true, "x"},   // modifiers and a label without a token: nothing
+      {"abc", "x*", "-", true, "-a-b-c-"},  // empty matches: one step on each time
       {"", ".*", "T", true, "T"},
       {"abc", ".*", "<@1>", true, "<abc>"},
-      {"abc", "^", "X", true, "Xbc"},           // '^' alone reports the first byte as its match
-      {"aaa", "a*", "X", true, "XX"},         // and the empty match at the end
+      {"abc", "^", "X", true, "Xbc"},  // '^' alone reports the first byte as its match
+      {"aaa", "a*", "X", true, "XX"},  // and the empty match at the end
       {"hello world hello", "h.*o", "[@1|@2|@3]", true, "[h|ell|o] world [h|ell|o]"},
-      {"ab", "", "X", false, ""},               // an empty pattern does nothing
+      {"ab", "", "X", false, ""},  // an empty pattern does nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " -> " + c.tmpl + " on '" + c.input + "'");
@@ -85,9 +85,9 @@ TEST(SearchAndReplace, Modifiers) {
       {"@i@1", "+5", "06"},
       {"@D@1", "0", "-1"},
       {"@B@1", "60", "20"},
-      {"@B@I@1", "05", "12"},       // I before B, whatever the order written
-      {"@I@D@1", "-5", "-005"},     // each step keeps the width of the text it changes
-      {"@I@1", "$1F", "$1F"},       // decimal only
+      {"@B@I@1", "05", "12"},    // I before B, whatever the order written
+      {"@I@D@1", "-5", "-005"},  // each step keeps the width of the text it changes
+      {"@I@1", "$1F", "$1F"},    // decimal only
       {"@I@1", "99999999999", "99999999999"},
       {"@U@1", "abc\xe4", "ABC\xe4"},
       {"@Uabc@1", "xy", "abcXY"},
@@ -95,8 +95,11 @@ TEST(SearchAndReplace, Modifiers) {
       {"@Z@1", "a-b c.1", "a_b_c_1"},
       {"@V@1", "my file?.txt", "my_file_.txt"},
       {"@Y@1", "\xc4pfel", "Aepfel"},
-      {"@y@u@1", "\xc4pfel", "AEPFEL"},    // expanded before upper-casing
-      {"@Z@Y@1", "\xe4" "b", "_b"},          // reduced before expanding
+      {"@y@u@1", "\xc4pfel", "AEPFEL"},  // expanded before upper-casing
+      {"@Z@Y@1",
+       "\xe4"
+       "b",
+       "_b"},  // reduced before expanding
       {"@@@U@1", "a", "@A"},
   };
   for (const Case& c : cases) {
@@ -113,17 +116,17 @@ TEST(SearchAndReplace, Condition) {
     const char* text;
     const char* out;
   } cases[] = {
-      {"a=x;a=y", false, 2, 0, "x", "X;a=y"},     // replaced only where token 2 is 'x'
+      {"a=x;a=y", false, 2, 0, "x", "X;a=y"},  // replaced only where token 2 is 'x'
       {"a=x;a=y", false, 2, 1, "x", "a=x;X"},
       {"a=xy;a=z", false, 2, 2, "y", "X;a=z"},
       {"a=xy;a=z", false, 2, 3, "y", "a=xy;X"},
-      {"a=X;a=y", true, 2, 0, "x", "X;a=y"},      // folded on both sides
+      {"a=X;a=y", true, 2, 0, "x", "X;a=y"},  // folded on both sides
       {"a=x;a=y", true, 2, 0, "X", "X;a=y"},
-      {"a=x;a=y", false, 2, 2, "", "a=x;a=y"},    // an empty text is never contained
+      {"a=x;a=y", false, 2, 2, "", "a=x;a=y"},  // an empty text is never contained
       {"a=x;a=y", false, 2, 3, "", "X;X"},
-      {"a=x;a=y", false, 2, 7, "x", "X;X"},       // an unknown mode always replaces
+      {"a=x;a=y", false, 2, 7, "x", "X;X"},  // an unknown mode always replaces
       {"a=x;a=y", false, 0, 0, "x", "X;X"},
-      {"a=x;a=y", false, 5, 0, "", "X;X"},        // a token beyond the pattern has empty text
+      {"a=x;a=y", false, 5, 0, "", "X;X"},  // a token beyond the pattern has empty text
       {"a=x;a=y", false, 1, 0, "a=", "X;X"},
   };
   for (const Case& c : cases) {
@@ -198,7 +201,8 @@ TEST(SearchAndReplace, LinearInTheInputIgnoringCase) {
   for (int i = 0; i < 200000; ++i) input += "xA12b-";
   auto t0 = std::chrono::steady_clock::now();
   Outcome r = Replace(input, "a[0-9]*b", "@U@1@2@3", true);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2) * vek::testing::kSlowdown);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0,
+            std::chrono::seconds(2) * vek::testing::kSlowdown);
   EXPECT_TRUE(r.found);
   std::string want;
   for (int i = 0; i < 200000; ++i) want += "xA12b-";

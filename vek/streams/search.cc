@@ -63,7 +63,8 @@ class SearchWindow {
       exhausted_ = true;
       return 0;
     }
-    if (static_cast<int64_t>(buf_.size()) < len_ + want) buf_.resize(static_cast<size_t>(len_ + want));
+    if (static_cast<int64_t>(buf_.size()) < len_ + want)
+      buf_.resize(static_cast<size_t>(len_ + want));
     int64_t got = 0;
     while (got < want) {
       const int32_t n = in_.Read(buf_.data() + len_ + got, static_cast<int32_t>(want - got));
@@ -98,9 +99,10 @@ class SearchWindow {
 // such a byte the rule is always back at the text's first character.
 class Matcher {
  public:
-  explicit Matcher(std::string_view text) : text_(text),
-                                            t_(reinterpret_cast<const uint8_t*>(text.data())),
-                                            n_(static_cast<int64_t>(text.size())) {
+  explicit Matcher(std::string_view text)
+      : text_(text),
+        t_(reinterpret_cast<const uint8_t*>(text.data())),
+        n_(static_cast<int64_t>(text.size())) {
     for (size_t i = 0; i < text.size(); ++i) {
       const uint8_t c = t_[i];
       in_text_[c] = true;

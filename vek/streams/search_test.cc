@@ -107,12 +107,8 @@ TEST(SearchStreamNoRetry, FailingBytesAreNotRetriedAndEmptyTextsAreNeverFound) {
     int64_t position;
   } cases[] = {
       {"aaab", "aab", false, 0},  // the occurrence starts inside a partial match
-      {"xaab", "aab", true, 4},
-      {"abab", "bab", true, 4},
-      {"Hello WORLD!", "world", true, 11},
-      {"HELLO", "hello", true, 5},
-      {"abc", "abcd", false, 0},
-      {"abc", "", false, 0},
+      {"xaab", "aab", true, 4},    {"abab", "bab", true, 4},  {"Hello WORLD!", "world", true, 11},
+      {"HELLO", "hello", true, 5}, {"abc", "abcd", false, 0}, {"abc", "", false, 0},
   };
   for (const auto& c : cases) {
     TStringStream in(c.input);

@@ -92,8 +92,8 @@ bool ReadContents(Source& src, std::string_view closing, std::string& contents) 
 }
 
 template <typename Source>
-int32_t ReadNextTag(Source& src, const std::vector<std::string>& TagList,
-                    std::string& Attributes, std::string& Contents) {
+int32_t ReadNextTag(Source& src, const std::vector<std::string>& TagList, std::string& Attributes,
+                    std::string& Contents) {
   Attributes.clear();
   Contents.clear();
   bool exhausted = false;
@@ -117,8 +117,13 @@ int32_t ReadNextTag(Source& src, const std::vector<std::string>& TagList,
 }
 
 // The pair scanner's reports.
-enum PairReport { kPairRead = 0, kQuoteInName = 1, kDoubleEquals = 2, kEqualsInValue = 3,
-                  kEndOfText = 4 };
+enum PairReport {
+  kPairRead = 0,
+  kQuoteInName = 1,
+  kDoubleEquals = 2,
+  kEqualsInValue = 3,
+  kEndOfText = 4
+};
 
 // Reads the pair at 1-based `index` of `text`, advancing `index` past every character it
 // looks at, the one that ends the pair included.

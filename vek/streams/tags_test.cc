@@ -13,10 +13,10 @@
 namespace Streams {
 namespace {
 
-using vek::testing::PlainStream;
-using vek::testing::Rest;
 using vek::platform::TFileStream;
 using vek::platform::TStringStream;
+using vek::testing::PlainStream;
+using vek::testing::Rest;
 using vek::testing::TempDir;
 
 struct TagCase {
@@ -34,11 +34,11 @@ const TagCase kTagCases[] = {
     {"<a>x<a>y</a>z</a>", {"a", "b"}, 0, "", "x<a>y", "z</a>"},
     {"<B   x = \"1\"  >v</b>", {"b", "z"}, 0, "x = \"1\"", "v", ""},
     {"<p>no end", {"p", "q"}, 0, "", "no end", ""},
-    {"<q>", {"x", "y", "z"}, 2, "", "", ""},        // no entry: the last index
-    {"<other>c</other>", {}, 0, "", "c", ""},       // empty list: 0
-    {"<Ab", {"a", "x"}, 0, "", "", ""},             // cut off: its last byte is dropped
+    {"<q>", {"x", "y", "z"}, 2, "", "", ""},   // no entry: the last index
+    {"<other>c</other>", {}, 0, "", "c", ""},  // empty list: 0
+    {"<Ab", {"a", "x"}, 0, "", "", ""},        // cut off: its last byte is dropped
     {"<a b", {"a", "x"}, 0, "", "", ""},
-    {"<>x</>", {"", "x"}, 0, "", "", "x</>"},       // an empty name reads no contents
+    {"<>x</>", {"", "x"}, 0, "", "", "x</>"},  // an empty name reads no contents
     {"< lead>x", {"", "x"}, 0, "lead", "", "x"},
     {"nothing here", {"a", "b"}, 1, "", "", ""},
     {"<a\tb=1>c</a\tb=1>", {"a\tb=1", "x"}, 0, "", "c", ""},
@@ -122,18 +122,18 @@ TEST(ScanForXMLAttrib, PairsQuotesAndMalformedTexts) {
       {"a=1 B=\"x y\"", "b", "x y"},
       {"a=1 b=2", "b", "2"},
       {"a=1 b=2", "c", ""},
-      {"x\"y=1", "y", ""},            // a quote inside a name ends the scan
-      {"a==1 b=2", "b", ""},          // "==" ends it
-      {"a=1=2 b=2", "b", ""},         // "=" inside a plain value ends it
+      {"x\"y=1", "y", ""},     // a quote inside a name ends the scan
+      {"a==1 b=2", "b", ""},   // "==" ends it
+      {"a=1=2 b=2", "b", ""},  // "=" inside a plain value ends it
       {"  Key = \"v=w\"  k2=z", "K2", "z"},
       {"a=\"q\"b=3", "b", "3"},
-      {"a=x\"b=4", "b", "4"},         // the quote ends the plain value and is dropped
+      {"a=x\"b=4", "b", "4"},  // the quote ends the plain value and is dropped
       {"a=", "a", ""},
-      {"a=\"open", "a", "open"},      // the text ends inside the quotes
+      {"a=\"open", "a", "open"},  // the text ends inside the quotes
       {"a b=1", "a b", "1"},
       {"name", "name", ""},
       {"", "", ""},
-      {"v='1 2'", "v", "'1"},         // single quotes mean nothing
+      {"v='1 2'", "v", "'1"},  // single quotes mean nothing
   };
   for (const Case& c : cases)
     EXPECT_EQ(ScanForXMLAttrib(c.text, c.name), c.value) << c.text << " / " << c.name;
@@ -187,8 +187,8 @@ int32_t PlainReadNextTag(TStream& s, const std::vector<std::string>& list, std::
 
 TEST(ReadNextTag, BulkReaderAgreesWithTheByteAtATimeAlgorithm) {
   std::mt19937 rng(99);
-  const std::vector<std::string> pieces = {"<",  ">",  "/", "a", "B", " ", "=", "\"", "x",
-                                           "</a>", "<a>", "</B >", "<b/>", "\n"};
+  const std::vector<std::string> pieces = {"<",  ">", "/",    "a",   "B",     " ",    "=",
+                                           "\"", "x", "</a>", "<a>", "</B >", "<b/>", "\n"};
   const std::vector<std::string> list = {"a", "b", "/a", ""};
   TempDir dir;
   for (int round = 0; round < 300; ++round) {

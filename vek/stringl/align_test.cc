@@ -42,9 +42,15 @@ TEST(Align, CaseAndOrder) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"hello world", "Hello World"}, {"x1y", "X1y"},           {"3rd place", "3rd Place"},
-      {"hELLO", "HELLO"},             {"neil-smith", "Neil-Smith"}, {"o'neil", "O'Neil"},
-      {"\xE9lan vital", "\xE9lan Vital"}, {"a\xE9z b", "A\xE9z B"}, {"", ""},
+      {"hello world", "Hello World"},
+      {"x1y", "X1y"},
+      {"3rd place", "3rd Place"},
+      {"hELLO", "HELLO"},
+      {"neil-smith", "Neil-Smith"},
+      {"o'neil", "O'Neil"},
+      {"\xE9lan vital", "\xE9lan Vital"},
+      {"a\xE9z b", "A\xE9z B"},
+      {"", ""},
       {"\tx\x7Fy", "\tX\x7FY"},
   };
   for (const Case& c : cases) EXPECT_EQ(CapitalizeString(c.in), c.out) << c.in;
@@ -54,9 +60,9 @@ TEST(Align, CaseAndOrder) {
   struct Abbrev {
     const char* text;
     bool yes;
-  } abbrevs[] = {{"USA", true},       {"Usa", false}, {"ABcd", false}, {"ABc", true},
-                 {"NASDAQ100", true}, {"A", false},   {"", false},     {"AB-CD-e", true},
-                 {"\xC4\xD6\xDC", false}};
+  } abbrevs[] = {{"USA", true}, {"Usa", false},      {"ABcd", false},
+                 {"ABc", true}, {"NASDAQ100", true}, {"A", false},
+                 {"", false},   {"AB-CD-e", true},   {"\xC4\xD6\xDC", false}};
   for (const Abbrev& a : abbrevs) EXPECT_EQ(IsAbbreviation(a.text), a.yes) << a.text;
 }
 

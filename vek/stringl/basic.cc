@@ -203,15 +203,32 @@ std::string ExpandDiphthongs(std::string_view text) {
       r += lower_next ? 'e' : 'E';
     };
     switch (c) {
-      case 0xB5: r += 'u'; break;
-      case 0xC4: capital('A'); break;
-      case 0xD6: capital('O'); break;
-      case 0xDC: capital('U'); break;
-      case 0xDF: r += "ss"; break;
-      case 0xE4: r += "ae"; break;
-      case 0xF6: r += "oe"; break;
-      case 0xFC: r += "ue"; break;
-      default: r += static_cast<char>(c);
+      case 0xB5:
+        r += 'u';
+        break;
+      case 0xC4:
+        capital('A');
+        break;
+      case 0xD6:
+        capital('O');
+        break;
+      case 0xDC:
+        capital('U');
+        break;
+      case 0xDF:
+        r += "ss";
+        break;
+      case 0xE4:
+        r += "ae";
+        break;
+      case 0xF6:
+        r += "oe";
+        break;
+      case 0xFC:
+        r += "ue";
+        break;
+      default:
+        r += static_cast<char>(c);
     }
   }
   return r;

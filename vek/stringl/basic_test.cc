@@ -78,8 +78,8 @@ TEST(NumberedPos, Cases) {
 
 // The replacement written out the way it is described: find (in lower-cased copies when
 // ignoring case), delete, insert, resume after the inserted text.
-std::string ReplaceOracle(std::string text, const std::string& old_sub,
-                          const std::string& new_sub, bool ignore_case) {
+std::string ReplaceOracle(std::string text, const std::string& old_sub, const std::string& new_sub,
+                          bool ignore_case) {
   if (old_sub.empty()) return text;
   const std::string wanted = ignore_case ? vek::platform::LowerCase(old_sub) : old_sub;
   size_t pos = 0;
@@ -147,15 +147,16 @@ TEST(Reductions, Cases) {
   std::string kept;
   for (char c : reduced)
     if (c != '_') kept += c;
-  EXPECT_EQ(kept,
-            "!#$%&'()-.0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^`abcdefghijklmnopqrstuvwxyz{}~");
+  EXPECT_EQ(kept, "!#$%&'()-.0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^`abcdefghijklmnopqrstuvwxyz{}~");
 }
 
 TEST(ExpandDiphthongs, Cases) {
   EXPECT_EQ(ExpandDiphthongs("\xc4pfel"), "Aepfel");
   EXPECT_EQ(ExpandDiphthongs("\xc4RGER"), "AERGER");
   EXPECT_EQ(ExpandDiphthongs("\xc4"), "AE");
-  EXPECT_EQ(ExpandDiphthongs("Stra\xdf" "e"), "Strasse");
+  EXPECT_EQ(ExpandDiphthongs("Stra\xdf"
+                             "e"),
+            "Strasse");
   EXPECT_EQ(ExpandDiphthongs("\xb5m"), "um");
   EXPECT_EQ(ExpandDiphthongs("\xd6\xdc\xe4\xf6\xfc"), "OEUEaeoeue");  // 'U' after Ö is not a-z
   EXPECT_EQ(ExpandDiphthongs("\xdc\xe4"), "UEae");
@@ -168,9 +169,9 @@ TEST(NumberReaders, DecimalAndHex) {
     bool hex;
     int32_t value, end;
   } cases[] = {
-      {"  -42x", 1, false, -42, 6}, {"+7", 1, false, 7, 3},   {"", 1, false, 0, 1},
-      {"  ", 1, false, 0, 2},       {"x", 1, false, 0, 1},    {"12", 2, false, 2, 3},
-      {"1f", 1, true, 31, 3},       {"G1", 1, true, 0, 1},    {" FFz", 1, true, 255, 4},
+      {"  -42x", 1, false, -42, 6}, {"+7", 1, false, 7, 3},       {"", 1, false, 0, 1},
+      {"  ", 1, false, 0, 2},       {"x", 1, false, 0, 1},        {"12", 2, false, 2, 3},
+      {"1f", 1, true, 31, 3},       {"G1", 1, true, 0, 1},        {" FFz", 1, true, 255, 4},
       {"-1", 1, true, 0, 1},        {"ffffffff", 1, true, -1, 9},
   };
   for (const Case& c : cases) {

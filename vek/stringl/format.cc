@@ -16,26 +16,24 @@ constexpr int32_t kMaxField = 255;
 
 // The range of magnitudes that FormatData shows fixed, by number of decimals; each bound is
 // the 80-bit value nearest to the decimal one.
-constexpr Extended kLower[9] = {
-    VEK_EXTENDED_CONSTANT(1.0L, 0x3FFF, 0x8000000000000000ull),
-    VEK_EXTENDED_CONSTANT(0.1L, 0x3FFB, 0xCCCCCCCCCCCCCCCDull),
-    VEK_EXTENDED_CONSTANT(0.01L, 0x3FF8, 0xA3D70A3D70A3D70Aull),
-    VEK_EXTENDED_CONSTANT(0.001L, 0x3FF5, 0x83126E978D4FDF3Bull),
-    VEK_EXTENDED_CONSTANT(0.0001L, 0x3FF1, 0xD1B71758E219652Cull),
-    VEK_EXTENDED_CONSTANT(0.00001L, 0x3FEE, 0xA7C5AC471B478423ull),
-    VEK_EXTENDED_CONSTANT(0.000001L, 0x3FEB, 0x8637BD05AF6C69B6ull),
-    VEK_EXTENDED_CONSTANT(0.0000001L, 0x3FE7, 0xD6BF94D5E57A42BCull),
-    VEK_EXTENDED_CONSTANT(0.00000001L, 0x3FE4, 0xABCC77118461CEFDull)};
-constexpr Extended kUpper[9] = {
-    VEK_EXTENDED_CONSTANT(999999999.0L, 0x401C, 0xEE6B27FC00000000ull),
-    VEK_EXTENDED_CONSTANT(9999999.9L, 0x4016, 0x98967FE666666666ull),
-    VEK_EXTENDED_CONSTANT(999999.99L, 0x4012, 0xF423FFD70A3D70A4ull),
-    VEK_EXTENDED_CONSTANT(99999.999L, 0x400F, 0xC34FFFDF3B645A1Dull),
-    VEK_EXTENDED_CONSTANT(9999.9999L, 0x400C, 0x9C3FFFE5C91D14E4ull),
-    VEK_EXTENDED_CONSTANT(999.99999L, 0x4008, 0xF9FFFFD60E94EE39ull),
-    VEK_EXTENDED_CONSTANT(99.999999L, 0x4005, 0xC7FFFFDE7210BE94ull),
-    VEK_EXTENDED_CONSTANT(9.9999999L, 0x4002, 0x9FFFFFE5280D6543ull),
-    VEK_EXTENDED_CONSTANT(0.99999999L, 0x3FFE, 0xFFFFFFD50CE23B9Full)};
+constexpr Extended kLower[9] = {VEK_EXTENDED_CONSTANT(1.0L, 0x3FFF, 0x8000000000000000ull),
+                                VEK_EXTENDED_CONSTANT(0.1L, 0x3FFB, 0xCCCCCCCCCCCCCCCDull),
+                                VEK_EXTENDED_CONSTANT(0.01L, 0x3FF8, 0xA3D70A3D70A3D70Aull),
+                                VEK_EXTENDED_CONSTANT(0.001L, 0x3FF5, 0x83126E978D4FDF3Bull),
+                                VEK_EXTENDED_CONSTANT(0.0001L, 0x3FF1, 0xD1B71758E219652Cull),
+                                VEK_EXTENDED_CONSTANT(0.00001L, 0x3FEE, 0xA7C5AC471B478423ull),
+                                VEK_EXTENDED_CONSTANT(0.000001L, 0x3FEB, 0x8637BD05AF6C69B6ull),
+                                VEK_EXTENDED_CONSTANT(0.0000001L, 0x3FE7, 0xD6BF94D5E57A42BCull),
+                                VEK_EXTENDED_CONSTANT(0.00000001L, 0x3FE4, 0xABCC77118461CEFDull)};
+constexpr Extended kUpper[9] = {VEK_EXTENDED_CONSTANT(999999999.0L, 0x401C, 0xEE6B27FC00000000ull),
+                                VEK_EXTENDED_CONSTANT(9999999.9L, 0x4016, 0x98967FE666666666ull),
+                                VEK_EXTENDED_CONSTANT(999999.99L, 0x4012, 0xF423FFD70A3D70A4ull),
+                                VEK_EXTENDED_CONSTANT(99999.999L, 0x400F, 0xC34FFFDF3B645A1Dull),
+                                VEK_EXTENDED_CONSTANT(9999.9999L, 0x400C, 0x9C3FFFE5C91D14E4ull),
+                                VEK_EXTENDED_CONSTANT(999.99999L, 0x4008, 0xF9FFFFD60E94EE39ull),
+                                VEK_EXTENDED_CONSTANT(99.999999L, 0x4005, 0xC7FFFFDE7210BE94ull),
+                                VEK_EXTENDED_CONSTANT(9.9999999L, 0x4002, 0x9FFFFFE5280D6543ull),
+                                VEK_EXTENDED_CONSTANT(0.99999999L, 0x3FFE, 0xFFFFFFD50CE23B9Full)};
 
 // Leading blanks become '0'; a '-' right after them goes to the front.
 void ZeroPad(std::string& s) {
@@ -93,7 +91,7 @@ std::string FormatData(double x, int32_t width, int32_t decimals) {
 }
 
 std::string BoolToStr(bool flag, int32_t form) {
-  static constexpr const char* kForms[6][2] = {{"FALSE", "TRUE"}, {"F", "T"}, {".F.", ".T."},
+  static constexpr const char* kForms[6][2] = {{"FALSE", "TRUE"}, {"F", "T"},  {".F.", ".T."},
                                                {"0", "1"},        {"0", "-1"}, {"00", "FF"}};
   if (form < 0 || form > 5) form = 0;
   return kForms[form][flag ? 1 : 0];

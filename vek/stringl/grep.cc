@@ -50,7 +50,16 @@ void ReplaceHexEscapes(std::string& p) {
 }
 
 // The reading contexts of the compiler.
-enum class Ctx : uint8_t { Start, AfterItem, SetOpened, InSet, AfterSet, InGroup, AfterGroup, AfterEnd };
+enum class Ctx : uint8_t {
+  Start,
+  AfterItem,
+  SetOpened,
+  InSet,
+  AfterSet,
+  InGroup,
+  AfterGroup,
+  AfterEnd
+};
 
 class Compiler {
  public:
@@ -197,54 +206,111 @@ class Compiler {
     switch (ctx) {
       case Ctx::Start:
         switch (c) {
-          case '$': case '*': case '+': case '?': return Fail(1);
-          case '(': Add(taNormal); return Ctx::InGroup;
-          case ')': return Fail(8);
-          case ']': return Fail(6);
-          case '.': Add(taAnyByte); return Ctx::AfterItem;
-          case '[': OpenSet(); return Ctx::SetOpened;
-          case '\\': NewString(Next()); return Ctx::AfterItem;
-          case '^': Add(taBol); return Ctx::AfterItem;
-          default: NewString(c); return Ctx::AfterItem;
+          case '$':
+          case '*':
+          case '+':
+          case '?':
+            return Fail(1);
+          case '(':
+            Add(taNormal);
+            return Ctx::InGroup;
+          case ')':
+            return Fail(8);
+          case ']':
+            return Fail(6);
+          case '.':
+            Add(taAnyByte);
+            return Ctx::AfterItem;
+          case '[':
+            OpenSet();
+            return Ctx::SetOpened;
+          case '\\':
+            NewString(Next());
+            return Ctx::AfterItem;
+          case '^':
+            Add(taBol);
+            return Ctx::AfterItem;
+          default:
+            NewString(c);
+            return Ctx::AfterItem;
         }
       case Ctx::AfterItem:
         if (Common(c, next)) return next;
         switch (c) {
-          case '*': case '+': case '?': Repeat(c, true); return Ctx::AfterItem;
-          case '\\': Append(Next()); return Ctx::AfterItem;
-          default: Append(c); return Ctx::AfterItem;
+          case '*':
+          case '+':
+          case '?':
+            Repeat(c, true);
+            return Ctx::AfterItem;
+          case '\\':
+            Append(Next());
+            return Ctx::AfterItem;
+          default:
+            Append(c);
+            return Ctx::AfterItem;
         }
       case Ctx::SetOpened:
         switch (c) {
-          case ']': return Fail(4);
-          case '-': return Fail(7);
-          case '^': negate_ = true; return Ctx::InSet;
-          case '\\': Member(Next()); return Ctx::InSet;
-          default: Member(c); return Ctx::InSet;
+          case ']':
+            return Fail(4);
+          case '-':
+            return Fail(7);
+          case '^':
+            negate_ = true;
+            return Ctx::InSet;
+          case '\\':
+            Member(Next());
+            return Ctx::InSet;
+          default:
+            Member(c);
+            return Ctx::InSet;
         }
       case Ctx::InSet:
         switch (c) {
-          case ']': CloseSet(); return Ctx::AfterSet;
-          case '^': return Fail(5);
-          case '-': Range(); return Ctx::InSet;
-          case '\\': Member(Next()); return Ctx::InSet;
-          default: Member(c); return Ctx::InSet;
+          case ']':
+            CloseSet();
+            return Ctx::AfterSet;
+          case '^':
+            return Fail(5);
+          case '-':
+            Range();
+            return Ctx::InSet;
+          case '\\':
+            Member(Next());
+            return Ctx::InSet;
+          default:
+            Member(c);
+            return Ctx::InSet;
         }
       case Ctx::AfterSet:
       case Ctx::AfterGroup:
         if (c == '-' && ctx == Ctx::AfterSet) return Fail(7);
         if (Common(c, next)) return next;
         switch (c) {
-          case '*': case '+': case '?': Repeat(c, false); return ctx;
-          case '\\': NewString(Next()); return Ctx::AfterItem;
-          default: NewString(c); return Ctx::AfterItem;
+          case '*':
+          case '+':
+          case '?':
+            Repeat(c, false);
+            return ctx;
+          case '\\':
+            NewString(Next());
+            return Ctx::AfterItem;
+          default:
+            NewString(c);
+            return Ctx::AfterItem;
         }
       case Ctx::InGroup:
         switch (c) {
-          case ')': return Ctx::AfterGroup;
-          case '^': return Fail(2);
-          case '\\': AddChar(t_[n_], Next()); return Ctx::InGroup;
-          default: AddChar(t_[n_], c); return Ctx::InGroup;
+          case ')':
+            return Ctx::AfterGroup;
+          case '^':
+            return Fail(2);
+          case '\\':
+            AddChar(t_[n_], Next());
+            return Ctx::InGroup;
+          default:
+            AddChar(t_[n_], c);
+            return Ctx::InGroup;
         }
       case Ctx::AfterEnd:
         return Fail(3);
@@ -333,20 +399,27 @@ TGrepToken TGrep::GetRegExpToken(int32_t index) const {
 }
 
 std::string TGrep::PrintRegExpText() const {
-  static constexpr const char* kLabels[] = {" taNormal: ", "taAnyByte: ", "    taEol: ",
-                                            "    taBol: ", "    taSet: ", "  taMult0: ",
-                                            "  taMult1: ", "   taOpti: "};
+  static constexpr const char* kLabels[] = {
+      " taNormal: ", "taAnyByte: ", "    taEol: ", "    taBol: ",
+      "    taSet: ", "  taMult0: ", "  taMult1: ", "   taOpti: "};
   std::string out;
   for (int32_t k = 1; k <= FNumTokens; ++k) {
     const TGrepToken& t = FTokens[k];
     out += kLabels[t.Action];
     switch (t.Action) {
-      case taNormal: AppendString(out, t); break;
-      case taSet: AppendMembers(out, t); break;
+      case taNormal:
+        AppendString(out, t);
+        break;
+      case taSet:
+        AppendMembers(out, t);
+        break;
       case taMult0:
       case taMult1:
-      case taOpti: AppendOperand(out, t); break;
-      default: break;
+      case taOpti:
+        AppendOperand(out, t);
+        break;
+      default:
+        break;
     }
     out += "\r\n";
   }

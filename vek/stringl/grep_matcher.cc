@@ -37,15 +37,16 @@ const uint8_t* FindBytesPlain(const uint8_t* hay, size_t n, const uint8_t* needl
 #if VEK_GREP_VECTOR_SCAN
 // Membership of 16 (32) bytes at once: the low nibble picks a row of high-nibble bits from the
 // tables (a byte >= 128 reads the second table), the high nibble picks the bit to test.
-__attribute__((target("ssse3"))) const uint8_t* ScanSsse3(const TNibbleTables& t,
-                                                         const uint8_t* p, const uint8_t* end) {
+__attribute__((target("ssse3"))) const uint8_t* ScanSsse3(const TNibbleTables& t, const uint8_t* p,
+                                                          const uint8_t* end) {
   const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo));
   const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi));
   const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
   const __m128i top = _mm_set1_epi8(static_cast<char>(0x80)), seven = _mm_set1_epi8(7);
   for (; p + 16 <= end; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i rows = _mm_or_si128(_mm_shuffle_epi8(lo, v), _mm_shuffle_epi8(hi, _mm_xor_si128(v, top)));
+    __m128i rows =
+        _mm_or_si128(_mm_shuffle_epi8(lo, v), _mm_shuffle_epi8(hi, _mm_xor_si128(v, top)));
     __m128i bit = _mm_shuffle_epi8(bits, _mm_and_si128(_mm_srli_epi16(v, 4), seven));
     int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(rows, bit), bit));
     if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
@@ -54,9 +55,11 @@ __attribute__((target("ssse3"))) const uint8_t* ScanSsse3(const TNibbleTables& t
 }
 
 __attribute__((target("avx2"))) const uint8_t* ScanAvx2(const TNibbleTables& t, const uint8_t* p,
-                                                       const uint8_t* end) {
-  const __m256i lo = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo)));
-  const __m256i hi = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi)));
+                                                        const uint8_t* end) {
+  const __m256i lo =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.lo)));
+  const __m256i hi =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t.hi)));
   const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
                                         1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
   const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80)), seven = _mm256_set1_epi8(7);
@@ -75,7 +78,7 @@ __attribute__((target("avx2"))) const uint8_t* ScanAvx2(const TNibbleTables& t, 
 // 32 candidate starts at once: the needle's first byte where it starts and its last byte where
 // it ends must both be there before the bytes between are compared.
 __attribute__((target("avx2"))) const uint8_t* FindBytesAvx2(const uint8_t* hay, size_t n,
-                                                            const uint8_t* needle, size_t m) {
+                                                             const uint8_t* needle, size_t m) {
   const __m256i first = _mm256_set1_epi8(static_cast<char>(needle[0]));
   const __m256i last = _mm256_set1_epi8(static_cast<char>(needle[m - 1]));
   size_t i = 0;
@@ -141,9 +144,14 @@ const uint8_t* ScanForSet(const TByteSet& set, const TNibbleTables& tables, cons
                           const uint8_t* end) {
 #if VEK_GREP_VECTOR_SCAN
   switch (Level()) {
-    case VectorLevel::kAvx2: p = ScanAvx2(tables, p, end); break;
-    case VectorLevel::kSsse3: p = ScanSsse3(tables, p, end); break;
-    case VectorLevel::kNone: break;
+    case VectorLevel::kAvx2:
+      p = ScanAvx2(tables, p, end);
+      break;
+    case VectorLevel::kSsse3:
+      p = ScanSsse3(tables, p, end);
+      break;
+    case VectorLevel::kNone:
+      break;
   }
 #else
   (void)tables;
@@ -224,16 +232,20 @@ bool TGrepMatcher::StrAt(const Step& t, int64_t p) const {
 
 bool TGrepMatcher::Occ(const Step& t, int64_t q) const {
   switch (t.unit) {
-    case Unit::Any: return q <= len_;
-    case Unit::Set: return q <= len_ && t.set.Has(s_[q - 1]);
-    case Unit::String: return StrAt(t, q);
+    case Unit::Any:
+      return q <= len_;
+    case Unit::Set:
+      return q <= len_ && t.set.Has(s_[q - 1]);
+    case Unit::String:
+      return StrAt(t, q);
   }
   return false;
 }
 
 int64_t TGrepMatcher::Greedy(const Step& t, int64_t q) const {
   switch (t.unit) {
-    case Unit::Any: return std::max(q, len_ + 1);
+    case Unit::Any:
+      return std::max(q, len_ + 1);
     case Unit::Set: {
       if (q > len_) return q;
       // Most runs are short: their first bytes one by one, the rest by the vector scan.

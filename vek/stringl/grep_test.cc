@@ -12,9 +12,9 @@
 #include "vek/platform/textform.h"
 #include "vek/stringl/errors.h"
 #include "vek/stringl/register.h"
+#include "vek/testing/emulation.h"
 #include "vek/testing/grep_oracle.h"
 #include "vek/testing/tempdir.h"
-#include "vek/testing/emulation.h"
 
 namespace Stringl {
 namespace {
@@ -60,7 +60,7 @@ TEST(GrepCompile, TokensOfPatterns) {
       {"[\\#41-\\#43]", true, "    taSet: abc|no errors|"},
       {"a\\#2A", false, "  taMult0: (string) a|no errors|"},
       {"\\\\#41", false, " taNormal: \\#41|no errors|"},  // an escaped backslash
-      {"\\#5C#41", false, " taNormal: A|no errors|"},  // an inserted backslash escapes too
+      {"\\#5C#41", false, " taNormal: A|no errors|"},     // an inserted backslash escapes too
       {"\\#4", false, " taNormal: \x04|no errors|"},
       {"x\\#", false, " taNormal: x" + std::string(1, '\0') + "|no errors|"},
       {"[A-C]x", true, "    taSet: abc| taNormal: x|no errors|"},
@@ -129,11 +129,11 @@ TEST(GrepCompile, ErrorCodes) {
     int32_t code;
     int32_t tokens;  // tokens kept from before the error
   } cases[] = {
-      {"*a", 1, 0},  {"$", 1, 0},   {"?", 1, 0},   {"+a", 1, 0},  {"a^", 2, 1},
-      {"(a^)", 2, 1}, {"[a]^", 2, 1}, {"a$b", 3, 2}, {"a$$", 3, 2}, {"a[]", 4, 2},
-      {"[a^]", 5, 1}, {"a]", 6, 1},  {"]", 6, 0},   {"[-a]", 7, 1}, {"[a]-", 7, 1},
-      {"[a]*-", 7, 1}, {"a)", 8, 1},  {")", 8, 0},   {"a**", 9, 1},  {"^*", 9, 1},
-      {"a+?", 9, 1}, {"(ab)*+", 9, 1}, {"[a]*?", 9, 1}, {"a(b)-", 0, 3},
+      {"*a", 1, 0},    {"$", 1, 0},      {"?", 1, 0},     {"+a", 1, 0},    {"a^", 2, 1},
+      {"(a^)", 2, 1},  {"[a]^", 2, 1},   {"a$b", 3, 2},   {"a$$", 3, 2},   {"a[]", 4, 2},
+      {"[a^]", 5, 1},  {"a]", 6, 1},     {"]", 6, 0},     {"[-a]", 7, 1},  {"[a]-", 7, 1},
+      {"[a]*-", 7, 1}, {"a)", 8, 1},     {")", 8, 0},     {"a**", 9, 1},   {"^*", 9, 1},
+      {"a+?", 9, 1},   {"(ab)*+", 9, 1}, {"[a]*?", 9, 1}, {"a(b)-", 0, 3},
   };
   for (const Case& c : cases) {
     TGrep g(nullptr);
@@ -322,11 +322,10 @@ TEST(GrepMatch, ExceptionalPatternsMatchAsDescribed) {
     int32_t match_start;
     int32_t match_end;
   } cases[] = {
-      {"$", "abc", 3, true, 3, 2},   // no tokens: an empty match at SearchStartPos
-      {"$", "abc", 9, false, 0, 0},
-      {"$", "abc", 0, true, 1, 0},
-      {"^", "", 1, true, 1, 1},      // '^' alone reports MatchEnd 1
-      {"a)", "xa", 1, true, 2, 2},   // the tokens before an error are used
+      {"$", "abc", 3, true, 3, 2},  // no tokens: an empty match at SearchStartPos
+      {"$", "abc", 9, false, 0, 0}, {"$", "abc", 0, true, 1, 0},
+      {"^", "", 1, true, 1, 1},     // '^' alone reports MatchEnd 1
+      {"a)", "xa", 1, true, 2, 2},  // the tokens before an error are used
       {"x$", "x", 1, true, 1, 1},
   };
   for (const auto& c : cases) {
@@ -393,7 +392,8 @@ TEST(GrepMatch, RepeatsCannotBlowUp) {
     g.SetRegExp(p);
     EXPECT_FALSE(g.MatchString(runs)) << p;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1) * vek::testing::kSlowdown);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0,
+            std::chrono::seconds(1) * vek::testing::kSlowdown);
 }
 
 TEST(GrepMatch, ScansFindEveryPlantedMatchAcrossBlockEdges) {
@@ -403,12 +403,18 @@ TEST(GrepMatch, ScansFindEveryPlantedMatchAcrossBlockEdges) {
     std::string planted;
     char filler;
   } cases[] = {
-      {"[0-9]", false, "7", 'x'},          {"[\\#80-\\#FF]", false, "\xC4", 'a'},
-      {"[^a-z]", false, " ", 'q'},         {"[\\#01x]", false, "\x01", '\xFF'},
-      {"k", true, "K", 'j'},               {"[A-C]+", true, "B", 'd'},
-      {"[a\\#FF]z*", false, "\xFF", '\xFE'}, {"ab", false, "ab", 'a'},
-      {"ab", false, "ab", 'b'},            {"needle", false, "needle", 'n'},
-      {"NEEdle", true, "neEDLE", 'e'},     {"a\\#00b", false, std::string("a\0b", 3), 'a'},
+      {"[0-9]", false, "7", 'x'},
+      {"[\\#80-\\#FF]", false, "\xC4", 'a'},
+      {"[^a-z]", false, " ", 'q'},
+      {"[\\#01x]", false, "\x01", '\xFF'},
+      {"k", true, "K", 'j'},
+      {"[A-C]+", true, "B", 'd'},
+      {"[a\\#FF]z*", false, "\xFF", '\xFE'},
+      {"ab", false, "ab", 'a'},
+      {"ab", false, "ab", 'b'},
+      {"needle", false, "needle", 'n'},
+      {"NEEdle", true, "neEDLE", 'e'},
+      {"a\\#00b", false, std::string("a\0b", 3), 'a'},
   };
   for (const Case& c : cases) {
     TGrep g(nullptr);
@@ -457,9 +463,9 @@ bool SearchAsThePlainSearch(TGrep& g, const std::string& subject, int32_t start)
 
 // Random patterns from pieces that exercise every token kind, every repeat and the escapes.
 std::string RandomPattern(std::mt19937& rng) {
-  static const char* const kPieces[] = {"a",  "b",   "ab", ".",   "[ab]", "[^a]", "[a-b]", "(ab)",
-                                        "()", "*",   "+",  "?",   "^",    "$",    "A",     "\\#41",
-                                        "\\.", "(a", "[b", "c",   "*",    "?"};
+  static const char* const kPieces[] = {"a",   "b",  "ab", ".", "[ab]", "[^a]", "[a-b]", "(ab)",
+                                        "()",  "*",  "+",  "?", "^",    "$",    "A",     "\\#41",
+                                        "\\.", "(a", "[b", "c", "*",    "?"};
   std::uniform_int_distribution<int> count(0, 7), piece(0, std::size(kPieces) - 1);
   std::string p;
   for (int i = count(rng); i > 0; --i) p += kPieces[piece(rng)];
@@ -480,7 +486,8 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
     for (int search = 0; search < 4; ++search) {
       std::string subject;
       for (int i = len(rng); i > 0; --i) subject += kSubjectPieces[piece(rng)];
-      int32_t start = std::uniform_int_distribution<int>(-1, static_cast<int>(subject.size()) + 2)(rng);
+      int32_t start =
+          std::uniform_int_distribution<int>(-1, static_cast<int>(subject.size()) + 2)(rng);
       matched += SearchAsThePlainSearch(g, subject, start);
       if (HasFailure()) return;
     }
@@ -514,8 +521,8 @@ TEST(GrepMatch, AgreesWithThePlainSearch) {
 // tokens of every kind, on subjects short enough for the plain search.
 TEST(GrepMatch, ChainsOfRepeatsAgreeWithThePlainSearch) {
   static const char* const kHeads[] = {"", "^", "a", ".", "[ab]", "b?"};
-  static const char* const kRepeats[] = {"a*", "a+",  "a?",    "[ab]*", "[^b]+", ".*",
-                                         ".+", ".?",  "(ab)*", "(ab)+", "b*",    "A*"};
+  static const char* const kRepeats[] = {"a*", "a+", "a?",    "[ab]*", "[^b]+", ".*",
+                                         ".+", ".?", "(ab)*", "(ab)+", "b*",    "A*"};
   static const char* const kTails[] = {"", "b", "ab", "$", "c", "a", "[b]", "b*", ".$"};
   static const char* const kSubjectPieces[] = {"a", "a", "b", "ab", "A", "c"};
   std::mt19937 rng(20261225);
@@ -527,11 +534,13 @@ TEST(GrepMatch, ChainsOfRepeatsAgreeWithThePlainSearch) {
     g.SetStopOnError(false);
     g.SetIgnoreCase(round % 3 == 0);
     std::string pattern = pick(kHeads);
-    for (int i = std::uniform_int_distribution<int>(2, 4)(rng); i > 0; --i) pattern += pick(kRepeats);
+    for (int i = std::uniform_int_distribution<int>(2, 4)(rng); i > 0; --i)
+      pattern += pick(kRepeats);
     g.SetRegExp(pattern + pick(kTails));
     for (int search = 0; search < 2; ++search) {
       std::string subject;
-      for (int i = std::uniform_int_distribution<int>(0, 9)(rng); i > 0; --i) subject += pick(kSubjectPieces);
+      for (int i = std::uniform_int_distribution<int>(0, 9)(rng); i > 0; --i)
+        subject += pick(kSubjectPieces);
       SearchAsThePlainSearch(g, subject, std::uniform_int_distribution<int>(0, 3)(rng));
       if (HasFailure()) return;
     }
@@ -555,7 +564,8 @@ TEST(GrepMatch, ChainsOfRepeatsCostAPassEach) {
   ASSERT_TRUE(g.MatchString(subject));
   EXPECT_EQ(g.MatchStart(), 1);
   EXPECT_EQ(g.MatchEnd(), 1000001);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1) * vek::testing::kSlowdown);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0,
+            std::chrono::seconds(1) * vek::testing::kSlowdown);
 }
 
 }  // namespace

@@ -19,8 +19,12 @@ std::string MakeStringHTMLCompatible(std::string_view text) {
     } else if (c == '>') {
       out += "&gt;";
     } else if (c >= 128) {
-      char buf[6] = {'&', '#', static_cast<char>('0' + c / 100),
-                     static_cast<char>('0' + c / 10 % 10), static_cast<char>('0' + c % 10), ';'};
+      char buf[6] = {'&',
+                     '#',
+                     static_cast<char>('0' + c / 100),
+                     static_cast<char>('0' + c / 10 % 10),
+                     static_cast<char>('0' + c % 10),
+                     ';'};
       out.append(buf, 6);
     } else {
       out.push_back(ch);

@@ -48,7 +48,7 @@ TEST(Html, SingleEntities) {
   EXPECT_EQ(HTMLEntityToAnsi("&#0;"), '\0');
   EXPECT_EQ(HTMLEntityToAnsi("&#xe9;"), '\xE9');
   EXPECT_EQ(HTMLEntityToAnsi("&#-191;"), 'A');  // the lowest 8 bits of the number read
-  EXPECT_EQ(HTMLEntityToAnsi("&gt;x"), '\0');  // names are compared whole
+  EXPECT_EQ(HTMLEntityToAnsi("&gt;x"), '\0');   // names are compared whole
   EXPECT_EQ(AnsiToHTMLEntity('\xE9'), "&#xE9;");
   EXPECT_EQ(AnsiToHTMLEntity('\x05'), "&#x5;");
   for (int c = 1; c < 256; ++c) {
@@ -89,8 +89,8 @@ TEST(Html, ResolveAgreesWithThePlainAlgorithm) {
 // Resolving a text piece by piece - the resolved beginning of what has come so far, the rest
 // kept for the next piece - gives what resolving it whole gives, wherever the cuts fall.
 TEST(Html, ResolvedLengthLetsATextBeResolvedInPieces) {
-  static const char* const kBits[] = {"&", "#", "x", "6", "5", "0", " ", ";", "amp", "lt",
-                                      "-", "+", "a", "uml", "A", "curren", "eacute"};
+  static const char* const kBits[] = {"&",  "#", "x", "6", "5",   "0", " ",      ";",     "amp",
+                                      "lt", "-", "+", "a", "uml", "A", "curren", "eacute"};
   std::mt19937 rng(5);
   for (int round = 0; round < 3000; ++round) {
     std::string text;

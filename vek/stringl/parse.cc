@@ -14,12 +14,18 @@ constexpr char kCR = 13, kLF = 10;
 
 bool EndsLine(int32_t mode, char cur, char prev) {
   switch (mode) {
-    case 0: return cur == kLF;
-    case 1: return cur == kCR;
-    case 2: return cur == kCR || cur == kLF;
-    case 3: return cur == kCR && prev == kLF;
-    case 4: return cur == kLF && prev == kCR;
-    default: return false;
+    case 0:
+      return cur == kLF;
+    case 1:
+      return cur == kCR;
+    case 2:
+      return cur == kCR || cur == kLF;
+    case 3:
+      return cur == kCR && prev == kLF;
+    case 4:
+      return cur == kLF && prev == kCR;
+    default:
+      return false;
   }
 }
 
@@ -110,7 +116,8 @@ int32_t ReadNextTagInString(std::string_view text, int32_t& pos,
     const std::string closing = "</" + name + ">";
     while (i < n) {
       const void* gt = std::memchr(text.data() + i, '>', n - i);
-      size_t end = gt == nullptr ? n : static_cast<size_t>(static_cast<const char*>(gt) - text.data()) + 1;
+      size_t end =
+          gt == nullptr ? n : static_cast<size_t>(static_cast<const char*>(gt) - text.data()) + 1;
       Contents.append(text.data() + i, end - i);
       i = end;
       if (gt != nullptr && EndsWithClosing(Contents, closing)) {

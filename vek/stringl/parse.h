@@ -20,8 +20,7 @@ enum TQuotedStrState : uint8_t { vsStart, vs1stQuote, vsQuote, vsNormal, vsEnd }
 // LF, 3 at a CR right after an LF, 4 at an LF right after a CR (within this call), any other
 // mode only at the end of the text. The byte that ends the line is consumed. `EndOfText`
 // becomes true when the text ran out.
-std::string ReadLnString(std::string_view text, int32_t& pos, bool& EndOfText,
-                         int32_t LineEndMode);
+std::string ReadLnString(std::string_view text, int32_t& pos, bool& EndOfText, int32_t LineEndMode);
 
 // Reads the next tag from `pos`: skips to a '<', takes the tag text up to and including the
 // next '>' (or the end), splits it into name (before the first space, lower-cased A-Z; less

@@ -226,7 +226,7 @@ TEST(ParseQuotedName, StateMachine) {
       {"\"\"x", {}, "\"x", vsNormal},
       {"  one  \"two three\" four ", {"one", "two three", "four"}, "", vsStart},
       {"ab\"c d\"e", {"abc d"}, "e", vsNormal},  // a quote inside a name opens a quoted part
-      {"\"\t", {""}, "", vsStart},                // a control byte right after the quote
+      {"\"\t", {""}, "", vsStart},               // a control byte right after the quote
       {"\" x\"", {" x"}, "", vsStart},
       {"\"", {}, "", vs1stQuote},
   };

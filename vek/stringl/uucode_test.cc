@@ -15,10 +15,7 @@ TEST(UUCode, EncodeAndDecodeLines) {
   struct Case {
     std::string data, line;
   } cases[] = {
-      {"Cat", "#0V%T"},
-      {"a", "!80"},
-      {"", " "},
-      {std::string(3, '\0'), "#````"},
+      {"Cat", "#0V%T"},       {"a", "!80"}, {"", " "}, {std::string(3, '\0'), "#````"},
       {"\xFF\xFF", "\"__\\"},
   };
   for (const Case& c : cases) {
@@ -36,10 +33,16 @@ TEST(UUCode, DecodeOfOddLines) {
   struct Case {
     std::string line, data;
   } cases[] = {
-      {"!80extra", "a"},          // stops at the announced length
-      {"#0V", "C"},               // ends early: what the groups hold
-      {"", ""},   {" ", ""},      {"\x1F" "abc", ""},
-      {"!\x10" "0", "\xC1"},      // codes outside the alphabet are taken as they are
+      {"!80extra", "a"},  // stops at the announced length
+      {"#0V", "C"},       // ends early: what the groups hold
+      {"", ""},
+      {" ", ""},
+      {"\x1F"
+       "abc",
+       ""},
+      {"!\x10"
+       "0",
+       "\xC1"},  // codes outside the alphabet are taken as they are
   };
   for (const Case& c : cases) EXPECT_EQ(UUDecodeStr(c.line), c.data) << c.line;
 }
@@ -64,9 +67,8 @@ TEST(Scramble, PermutationOfTheKey) {
     std::string s = Scramble(all);
     EXPECT_EQ(s[0], '\0');
     std::string sorted = s;
-    std::sort(sorted.begin(), sorted.end(), [](char a, char b) {
-      return static_cast<uint8_t>(a) < static_cast<uint8_t>(b);
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](char a, char b) { return static_cast<uint8_t>(a) < static_cast<uint8_t>(b); });
     EXPECT_EQ(sorted, all) << key;  // 1..255 onto themselves, no repetition
     EXPECT_EQ(DeScramble(s), all);
     InitScramble(key);

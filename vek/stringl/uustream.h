@@ -67,9 +67,9 @@ class TUUStreamDecoder {
   bool Line(std::string_view line, std::string& out);
   // Takes the part of a line that matters (the most a length character can ask for).
   void KeepPartial(std::string_view piece);
-  std::string partial_;  // a line the last piece ended inside, cut to what matters
+  std::string partial_;    // a line the last piece ended inside, cut to what matters
   bool overlong_ = false;  // the partial line is longer than what was kept of it
-  std::string held_;     // bytes of lines before any "begin" line, while one may come
+  std::string held_;       // bytes of lines before any "begin" line, while one may come
   int64_t line_ = 0;
   int64_t error_line_ = 0;
   int64_t held_error_ = 0;  // the first line that was not UU while a "begin" line may come

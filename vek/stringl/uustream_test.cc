@@ -47,9 +47,11 @@ TEST(UUStream, LinesThatCannotBeUU) {
     std::string bytes;
   } cases[] = {
       {"#0V%T\n#0V%\n", 2, "Cat"},  // 3 bytes need 5 characters
-      {"\n\n!8\n", 3, ""},           // empty lines count as lines
-      {"\x1f" "abc\n", 1, ""},       // a length character below the blank
-      {"!80", 0, "a"},               // exactly as long as needed, without LF
+      {"\n\n!8\n", 3, ""},          // empty lines count as lines
+      {"\x1f"
+       "abc\n",
+       1, ""},                                   // a length character below the blank
+      {"!80", 0, "a"},                           // exactly as long as needed, without LF
       {"begin 644 x\n!80\nend\n#0V\n", 0, "a"},  // after the end nothing counts
   };
   for (const Case& c : cases) {
@@ -100,7 +102,8 @@ TEST(UUStream, PreamblesFramesAndLongLines) {
   }
   // Past the bytes held while a begin line may come, the lines are taken as the text.
   std::string plain;
-  for (size_t i = 0; i < kUUHoldBytes / 45 + 2; ++i) plain += UUEncodeStr(std::string(45, 'z')) + "\n";
+  for (size_t i = 0; i < kUUHoldBytes / 45 + 2; ++i)
+    plain += UUEncodeStr(std::string(45, 'z')) + "\n";
   TUUStreamDecoder dec;
   std::string out;
   const int64_t lines = static_cast<int64_t>(kUUHoldBytes / 45 + 2);

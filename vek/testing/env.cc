@@ -29,13 +29,17 @@ void UnsetEnv(const std::string& name) {
 ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
     : name_(std::move(name)) {
   if (const char* old = std::getenv(name_.c_str())) old_ = old;
-  if (value) SetEnv(name_, *value);
-  else UnsetEnv(name_);
+  if (value)
+    SetEnv(name_, *value);
+  else
+    UnsetEnv(name_);
 }
 
 ScopedEnv::~ScopedEnv() {
-  if (old_) SetEnv(name_, *old_);
-  else UnsetEnv(name_);
+  if (old_)
+    SetEnv(name_, *old_);
+  else
+    UnsetEnv(name_);
 }
 
 }  // namespace vek::testing

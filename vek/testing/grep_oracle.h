@@ -40,7 +40,8 @@ class GrepOracle {
     s_ = g_.IgnoreCase() ? vek::platform::LowerCase(subject) : std::string(subject);
     l_ = static_cast<int64_t>(s_.size());
     pos_.assign(static_cast<size_t>(n_) + 1, 0);
-    for (int k = 1; k <= n_; ++k) pos_[static_cast<size_t>(k)] = t_[static_cast<size_t>(k - 1)].MatchPos;
+    for (int k = 1; k <= n_; ++k)
+      pos_[static_cast<size_t>(k)] = t_[static_cast<size_t>(k - 1)].MatchPos;
     end_ = g_.MatchEnd();
     if (g_.RegExp() == ".*") {
       if (l_ >= g_.SearchStartPos() || l_ == 0) {
@@ -61,7 +62,8 @@ class GrepOracle {
       r.match_start = g_.MatchStart();
     }
     r.match_end = static_cast<int32_t>(end_);
-    for (int k = 1; k <= n_; ++k) r.match_pos.push_back(static_cast<int32_t>(pos_[static_cast<size_t>(k)]));
+    for (int k = 1; k <= n_; ++k)
+      r.match_pos.push_back(static_cast<int32_t>(pos_[static_cast<size_t>(k)]));
     return r;
   }
 
@@ -77,7 +79,8 @@ class GrepOracle {
   // The length of an occurrence of the repeat's operand at q, or -1 when there is none.
   int32_t Occurrence(const Stringl::TGrepToken& t, int64_t q) const {
     if (t.NumChars < 0)
-      return q <= l_ && t.Chars[static_cast<uint8_t>(s_[static_cast<size_t>(q - 1)])] == '*' ? 1 : -1;
+      return q <= l_ && t.Chars[static_cast<uint8_t>(s_[static_cast<size_t>(q - 1)])] == '*' ? 1
+                                                                                             : -1;
     if (t.NumChars == 0) return q <= l_ ? 1 : -1;
     return StringAt(t, q, t.NumChars) ? t.NumChars : -1;
   }
@@ -87,39 +90,73 @@ class GrepOracle {
     if (p < 1 || p > l_ + 1) return false;
     int32_t occ = 0;
     switch (t.Action) {
-      case taNormal: if (!StringAt(t, p, t.NumChars)) return false; break;
-      case taAnyByte: if (p > l_) return false; break;
-      case taEol: if (p != l_ + 1) return false; break;
-      case taBol: if (p != 1) return false; break;
-      case taSet:
-        if (p > l_ || t.Chars[static_cast<uint8_t>(s_[static_cast<size_t>(p - 1)])] != '*') return false;
+      case taNormal:
+        if (!StringAt(t, p, t.NumChars)) return false;
         break;
-      case taMult0: case taOpti: break;
-      case taMult1: occ = Occurrence(t, p); if (occ < 0) return false; break;
+      case taAnyByte:
+        if (p > l_) return false;
+        break;
+      case taEol:
+        if (p != l_ + 1) return false;
+        break;
+      case taBol:
+        if (p != 1) return false;
+        break;
+      case taSet:
+        if (p > l_ || t.Chars[static_cast<uint8_t>(s_[static_cast<size_t>(p - 1)])] != '*')
+          return false;
+        break;
+      case taMult0:
+      case taOpti:
+        break;
+      case taMult1:
+        occ = Occurrence(t, p);
+        if (occ < 0) return false;
+        break;
     }
     pos_[static_cast<size_t>(k)] = p;
     if (k == n_) {
       switch (t.Action) {
-        case taNormal: end_ = p + t.NumChars - 1; break;
-        case taAnyByte: case taSet: end_ = p; break;
-        case taEol: end_ = l_; break;
-        case taBol: end_ = 1; break;
-        case taMult0: case taMult1: {
+        case taNormal:
+          end_ = p + t.NumChars - 1;
+          break;
+        case taAnyByte:
+        case taSet:
+          end_ = p;
+          break;
+        case taEol:
+          end_ = l_;
+          break;
+        case taBol:
+          end_ = 1;
+          break;
+        case taMult0:
+        case taMult1: {
           int64_t q = t.Action == taMult1 ? p + occ : p;
           for (int32_t o; (o = Occurrence(t, q)) > 0;) q += o;
           end_ = q - 1;
           break;
         }
-        case taOpti: { int32_t o = Occurrence(t, p); end_ = p - 1 + (o > 0 ? o : 0); break; }
+        case taOpti: {
+          int32_t o = Occurrence(t, p);
+          end_ = p - 1 + (o > 0 ? o : 0);
+          break;
+        }
       }
       return true;
     }
     switch (t.Action) {
-      case taNormal: return MatchFrom(k + 1, p + t.NumChars);
-      case taAnyByte: case taSet: return MatchFrom(k + 1, p + 1);
-      case taBol: return MatchFrom(k + 1, 1);
-      case taEol: return MatchFrom(k + 1, p);
-      case taMult0: case taMult1: {
+      case taNormal:
+        return MatchFrom(k + 1, p + t.NumChars);
+      case taAnyByte:
+      case taSet:
+        return MatchFrom(k + 1, p + 1);
+      case taBol:
+        return MatchFrom(k + 1, 1);
+      case taEol:
+        return MatchFrom(k + 1, p);
+      case taMult0:
+      case taMult1: {
         int64_t q = t.Action == taMult1 ? p + occ : p;
         for (;;) {
           if (MatchFrom(k + 1, q)) return true;

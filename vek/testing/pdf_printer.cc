@@ -6,8 +6,7 @@
 
 namespace vek::testing {
 
-PdfPrinter::PdfPrinter(vek::platform::TPrinter& Printer, int Dpi, double WidthMM,
-                       double HeightMM)
+PdfPrinter::PdfPrinter(vek::platform::TPrinter& Printer, int Dpi, double WidthMM, double HeightMM)
     : printer_(Printer), dpi_(Dpi), file_(dir_.File("print.pdf")) {
   printer_.SetResolution(Dpi);
   printer_.SetPaperSize(WidthMM, HeightMM);
@@ -22,8 +21,7 @@ void PdfPrinter::Render(int Page, int Scale, vek::platform::TBitmap& Out) const 
                       {"-r", std::to_string(Scale * dpi_), "-f", std::to_string(Page), "-l",
                        std::to_string(Page), "-singlefile", "-png", file_, base});
   if (r.exit_code != 0) {
-    ADD_FAILURE() << "pdftoppm could not render page " << Page << " of " << file_ << ": "
-                  << r.err;
+    ADD_FAILURE() << "pdftoppm could not render page " << Page << " of " << file_ << ": " << r.err;
     return;
   }
   Out.LoadFromFile(base + ".png");

@@ -30,15 +30,27 @@ class TSample : public platform::TComponent {
  public:
   explicit TSample(platform::TComponent* owner) : TComponent(owner) {}
   int64_t GetCount() const { return count_; }
-  void SetCount(int64_t v) { count_ = v; log_.push_back("Count"); }
+  void SetCount(int64_t v) {
+    count_ = v;
+    log_.push_back("Count");
+  }
   bool GetActive() const { return active_; }
-  void SetActive(bool v) { active_ = v; log_.push_back("Active"); }
+  void SetActive(bool v) {
+    active_ = v;
+    log_.push_back("Active");
+  }
   TSampleMode GetMode() const { return mode_; }
-  void SetMode(TSampleMode v) { mode_ = v; log_.push_back("Mode"); }
+  void SetMode(TSampleMode v) {
+    mode_ = v;
+    log_.push_back("Mode");
+  }
   char GetMark() const { return mark_; }
   void SetMark(char v) { mark_ = v; }
   const std::string& GetCaption() const { return caption_; }
-  void SetCaption(const std::string& v) { caption_ = v; log_.push_back("Caption"); }
+  void SetCaption(const std::string& v) {
+    caption_ = v;
+    log_.push_back("Caption");
+  }
   platform::Extended GetRatio() const { return ratio_; }
   void SetRatio(platform::Extended v) { ratio_ = v; }
   TSampleFont* GetFont() { return &font_; }

@@ -58,7 +58,8 @@ int RunOnce(const std::string& cmdline, const std::string& in, const std::string
   std::string cmd = cmdline;
   HANDLE h[3] = {Inheritable(in, false), Inheritable(out, true), Inheritable(err, true)};
   int code = -1;
-  if (h[0] != INVALID_HANDLE_VALUE && h[1] != INVALID_HANDLE_VALUE && h[2] != INVALID_HANDLE_VALUE) {
+  if (h[0] != INVALID_HANDLE_VALUE && h[1] != INVALID_HANDLE_VALUE &&
+      h[2] != INVALID_HANDLE_VALUE) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -66,7 +67,8 @@ int RunOnce(const std::string& cmdline, const std::string& in, const std::string
     si.hStdOutput = h[1];
     si.hStdError = h[2];
     PROCESS_INFORMATION pi{};
-    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                       &pi)) {
       WaitForSingleObject(pi.hProcess, INFINITE);
       DWORD exit = 0;
       if (GetExitCodeProcess(pi.hProcess, &exit)) code = static_cast<int>(exit);

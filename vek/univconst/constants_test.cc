@@ -20,17 +20,25 @@ TEST(Constants, AgreeWithTheMathematics) {
   struct Case {
     Extended constant, computed;
   } cases[] = {
-      {uc_e, std::exp(1.0L)},          {uc_etom1, std::exp(-1.0L)},
-      {uc_lg2, std::log10(2.0L)},      {uc_lg5, std::log10(5.0L)},
-      {uc_lge, std::log10(uc_e)},      {uc_lgPi, std::log10(3.14159265358979323846L)},
-      {uc_ln10, std::log(10.0L)},      {uc_ln2, std::log(2.0L)},
-      {uc_lnPi, std::log(3.14159265358979323846L)}, {uc_PiH, 1.57079632679489661923L},
-      {uc_PiSqr, 9.86960440108935861883L}, {uc_Pitom1, 1 / 3.14159265358979323846L},
-      {uc_sqrt2, std::sqrt(2.0L)},     {uc_sqrt2pi, std::sqrt(2 * 3.14159265358979323846L)},
+      {uc_e, std::exp(1.0L)},
+      {uc_etom1, std::exp(-1.0L)},
+      {uc_lg2, std::log10(2.0L)},
+      {uc_lg5, std::log10(5.0L)},
+      {uc_lge, std::log10(uc_e)},
+      {uc_lgPi, std::log10(3.14159265358979323846L)},
+      {uc_ln10, std::log(10.0L)},
+      {uc_ln2, std::log(2.0L)},
+      {uc_lnPi, std::log(3.14159265358979323846L)},
+      {uc_PiH, 1.57079632679489661923L},
+      {uc_PiSqr, 9.86960440108935861883L},
+      {uc_Pitom1, 1 / 3.14159265358979323846L},
+      {uc_sqrt2, std::sqrt(2.0L)},
+      {uc_sqrt2pi, std::sqrt(2 * 3.14159265358979323846L)},
       {uc_sqrt2pitom1, 1 / std::sqrt(2 * 3.14159265358979323846L)},
       {uc_GoldenR, (1 + std::sqrt(5.0L)) / 2},
   };
-  for (const Case& c : cases) EXPECT_NEAR(c.constant, c.computed, 4 * std::fabs(c.computed) * 1.1e-19L);
+  for (const Case& c : cases)
+    EXPECT_NEAR(c.constant, c.computed, 4 * std::fabs(c.computed) * 1.1e-19L);
 }
 #endif
 
@@ -41,18 +49,30 @@ TEST(Constants, AreTheValuesNearestToTheirDecimals) {
     Extended constant;
     const char* text;
   } cases[] = {
-      {uc_e, "2.7182818284590452352"},        {uc_etom1, "0.3678794411714423216"},
-      {uc_lg2, "0.3010299956639811952"},      {uc_lg5, "0.6989700043360188048"},
-      {uc_lge, "0.43429448190325182765"},     {uc_lgPi, "0.49714987269413385437"},
-      {uc_ln10, "2.302585092994045684"},      {uc_ln2, "0.6931471805599453094"},
-      {uc_lnPi, "1.1447298858494001741"},     {uc_PiH, "1.5707963267948966193"},
-      {uc_PiSqr, "9.8696044010893586185"},    {uc_Pitom1, "0.3183098861837906715"},
-      {uc_sqrt2, "1.4142135623730950489"},    {uc_sqrt2pi, "2.5066282746310005023"},
-      {uc_sqrt2pitom1, "0.39894228040143267793"}, {uc_GoldenR, "1.6180339887498948481"},
-      {uc_MinReal, "2.9E-39"},                {uc_MaxReal, "1.7E38"},
-      {uc_MinSingle, "1.5E-45"},              {uc_MaxSingle, "3.4E38"},
-      {uc_MinDouble, "5.0E-324"},             {uc_MaxDouble, "1.6999999999999999999E308"},
-      {uc_MinExtended, "3.6E-4951"},          {uc_MaxExtended, "1.1E4932"},
+      {uc_e, "2.7182818284590452352"},
+      {uc_etom1, "0.3678794411714423216"},
+      {uc_lg2, "0.3010299956639811952"},
+      {uc_lg5, "0.6989700043360188048"},
+      {uc_lge, "0.43429448190325182765"},
+      {uc_lgPi, "0.49714987269413385437"},
+      {uc_ln10, "2.302585092994045684"},
+      {uc_ln2, "0.6931471805599453094"},
+      {uc_lnPi, "1.1447298858494001741"},
+      {uc_PiH, "1.5707963267948966193"},
+      {uc_PiSqr, "9.8696044010893586185"},
+      {uc_Pitom1, "0.3183098861837906715"},
+      {uc_sqrt2, "1.4142135623730950489"},
+      {uc_sqrt2pi, "2.5066282746310005023"},
+      {uc_sqrt2pitom1, "0.39894228040143267793"},
+      {uc_GoldenR, "1.6180339887498948481"},
+      {uc_MinReal, "2.9E-39"},
+      {uc_MaxReal, "1.7E38"},
+      {uc_MinSingle, "1.5E-45"},
+      {uc_MaxSingle, "3.4E38"},
+      {uc_MinDouble, "5.0E-324"},
+      {uc_MaxDouble, "1.6999999999999999999E308"},
+      {uc_MinExtended, "3.6E-4951"},
+      {uc_MaxExtended, "1.1E4932"},
   };
   for (const Case& c : cases) {
     Extended v = 0;

@@ -35,11 +35,20 @@ void DrawFrame(TCanvas& canvas, TFrameStyle style, int32_t left, int32_t top, in
       canvas.Pen().SetColor(simple);
       DrawRectangle(canvas, left, top, right, bottom);
       return;
-    case fsLowered: c = {shadow, highlight, dark_shadow, light}; break;
-    case fsRaised: c = {highlight, dark_shadow, light, shadow}; break;
-    case fsEmbossed: c = {highlight, shadow, shadow, highlight}; break;
-    case fsEngraved: c = {shadow, highlight, highlight, shadow}; break;
-    default: return;  // fsNone and anything beyond fsEngraved
+    case fsLowered:
+      c = {shadow, highlight, dark_shadow, light};
+      break;
+    case fsRaised:
+      c = {highlight, dark_shadow, light, shadow};
+      break;
+    case fsEmbossed:
+      c = {highlight, shadow, shadow, highlight};
+      break;
+    case fsEngraved:
+      c = {shadow, highlight, highlight, shadow};
+      break;
+    default:
+      return;  // fsNone and anything beyond fsEngraved
   }
   auto pen = [&canvas](TColor color) { canvas.Pen().SetColor(color); };
   // Outer ring: left and top edges, then right and bottom edges.

@@ -21,8 +21,8 @@ constexpr TColor kHigh = clRed, kLight = clLime, kShadow = clBlue, kDark = clBla
 // Pixels as letters: '.' white, 'h' highlight, 'l' light, 's' shadow, 'd' dark shadow,
 // 'y' simple, 'm' magenta (a pen colour of the test), '?' anything else.
 std::string Art(TCanvas& c, int w, int h) {
-  static const std::map<TColor, char> names = {{clWhite, '.'}, {kHigh, 'h'},   {kLight, 'l'},
-                                               {kShadow, 's'}, {kDark, 'd'},   {kSimple, 'y'},
+  static const std::map<TColor, char> names = {{clWhite, '.'},  {kHigh, 'h'}, {kLight, 'l'},
+                                               {kShadow, 's'},  {kDark, 'd'}, {kSimple, 'y'},
                                                {clFuchsia, 'm'}};
   std::string out;
   for (int y = 0; y < h; ++y) {
@@ -36,8 +36,8 @@ std::string Art(TCanvas& c, int w, int h) {
 }
 
 void Frame(TCanvas& c, uint8_t style, int l, int t, int r, int b) {
-  DrawFrame(c, static_cast<Vekbase::TFrameStyle>(style), l, t, r, b, kHigh, kLight, kShadow,
-            kDark, kSimple);
+  DrawFrame(c, static_cast<Vekbase::TFrameStyle>(style), l, t, r, b, kHigh, kLight, kShadow, kDark,
+            kSimple);
 }
 
 TEST(DrawRectangle, PaintsAllFourCornersWithThePen) {
@@ -70,10 +70,14 @@ TEST(DrawFrame, ThreeDimensionalStylesPaintTwoRingsInTheirColours) {
   for (const Case& k : cases) {
     std::string want = shape;
     for (char& ch : want) {
-      if (ch == 'A') ch = k.a;
-      else if (ch == 'B') ch = k.b;
-      else if (ch == 'C') ch = k.c;
-      else if (ch == 'D') ch = k.d;
+      if (ch == 'A')
+        ch = k.a;
+      else if (ch == 'B')
+        ch = k.b;
+      else if (ch == 'C')
+        ch = k.c;
+      else if (ch == 'D')
+        ch = k.d;
     }
     TBitmap bmp(8, 7);
     Frame(*bmp.Canvas(), k.style, 1, 1, 6, 5);

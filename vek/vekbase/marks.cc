@@ -16,8 +16,8 @@ using vek::platform::bsClear;
 using vek::platform::bsSolid;
 using vek::platform::psInsideFrame;
 using vek::platform::TBrushStyle;
-using vek::platform::TPenStyle;
 using vek::platform::TColor;
+using vek::platform::TPenStyle;
 using vek::platform::TPoint;
 
 // 7 x 7 patterns, one byte per row from the top; bit 6 is the leftmost pixel (x - 3), bit 0
@@ -30,9 +30,24 @@ constexpr uint8_t kPatterns[kMarkCount][7] = {
     {0x00, 0x00, 0x14, 0x08, 0x14, 0x00, 0x00},  // 4 small diagonal cross
     {0x00, 0x22, 0x14, 0x08, 0x14, 0x22, 0x00},  // 5 medium diagonal cross
     {0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41},  // 6 large diagonal cross
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},  // 7 … 17
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},                                          // 7 … 17
     {0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55},  // 18 checkerboard
-    {}, {}, {}, {}, {}, {},  // 19 … 24
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},                                          // 19 … 24
     {0x63, 0x77, 0x3E, 0x1C, 0x3E, 0x77, 0x63},  // 25 thick diagonal cross
 };
 
@@ -131,8 +146,10 @@ void DrawChains(TCanvas& canvas, const int8_t* c, size_t size, int32_t x, int32_
   while (i < size && c[i] != 0) {
     const int n = c[i++];
     for (int k = 0; k < n && i + 1 < size; ++k, i += 2) {
-      if (k == 0) canvas.MoveTo(Offset(x, c[i]), Offset(y, c[i + 1]));
-      else canvas.LineTo(Offset(x, c[i]), Offset(y, c[i + 1]));
+      if (k == 0)
+        canvas.MoveTo(Offset(x, c[i]), Offset(y, c[i + 1]));
+      else
+        canvas.LineTo(Offset(x, c[i]), Offset(y, c[i + 1]));
     }
   }
 }
@@ -297,8 +314,7 @@ bool SetFromSpans(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
   if (int64_t{x} + s.left < 0 || int64_t{x} + s.right >= target->Width() ||
       int64_t{y} + s.top < 0 || int64_t{y} + s.bottom >= target->Height())
     return false;
-  if (kMarks[mark].shape == kPattern && &canvas == vek::platform::Printer()->Canvas())
-    return false;
+  if (kMarks[mark].shape == kPattern && &canvas == vek::platform::Printer()->Canvas()) return false;
   const uint32_t px = vek::platform::PixelOf(vek::platform::ColorToRGB(canvas.Pen().GetColor()));
   for (int i = 0; i < s.count; ++i) {
     const MarkSpans::Run r = s.runs[i];
@@ -321,7 +337,8 @@ void DrawWithPrimitives(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y) {
     DrawCharacterMark(canvas, mark, x, y);
     return;
   }
-  const bool printer = kMarks[mark].shape == kPattern && &canvas == vek::platform::Printer()->Canvas();
+  const bool printer =
+      kMarks[mark].shape == kPattern && &canvas == vek::platform::Printer()->Canvas();
   DrawMark(canvas, mark, x, y, printer);
 }
 }  // namespace internal

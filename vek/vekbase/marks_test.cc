@@ -45,10 +45,14 @@ struct Board {
 
 // The seven row bytes of the pattern marks, top row first; bit 6 is x - 3.
 const std::pair<int, std::array<uint8_t, 7>> kPatterns[] = {
-    {1, {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00}}, {2, {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00}},
-    {3, {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08}}, {4, {0x00, 0x00, 0x14, 0x08, 0x14, 0x00, 0x00}},
-    {5, {0x00, 0x22, 0x14, 0x08, 0x14, 0x22, 0x00}}, {6, {0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41}},
-    {18, {0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55}}, {25, {0x63, 0x77, 0x3E, 0x1C, 0x3E, 0x77, 0x63}},
+    {1, {0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00}},
+    {2, {0x00, 0x08, 0x08, 0x3E, 0x08, 0x08, 0x00}},
+    {3, {0x08, 0x08, 0x08, 0x7F, 0x08, 0x08, 0x08}},
+    {4, {0x00, 0x00, 0x14, 0x08, 0x14, 0x00, 0x00}},
+    {5, {0x00, 0x22, 0x14, 0x08, 0x14, 0x22, 0x00}},
+    {6, {0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41}},
+    {18, {0x55, 0x2A, 0x55, 0x2A, 0x55, 0x2A, 0x55}},
+    {25, {0x63, 0x77, 0x3E, 0x1C, 0x3E, 0x77, 0x63}},
 };
 
 Pixels FromPattern(const std::array<uint8_t, 7>& rows, int x, int y) {
@@ -69,7 +73,8 @@ Pixels FromChains(const std::vector<Chain>& chains, int x, int y) {
       auto [x0, y0] = ch[i];
       auto [x1, y1] = ch[i + 1];
       const int sx = (x1 > x0) - (x1 < x0), sy = (y1 > y0) - (y1 < y0);
-      for (int px = x0, py = y0; px != x1 || py != y1; px += sx, py += sy) p.insert({x + px, y + py});
+      for (int px = x0, py = y0; px != x1 || py != y1; px += sx, py += sy)
+        p.insert({x + px, y + py});
     }
   return p;
 }
@@ -154,23 +159,23 @@ Box Bounds(const Pixels& p) {
 TEST(Marks, CirclesAndPolygonsFillTheirBoxesAndHollowOnesLeaveTheMiddle) {
   struct Case {
     int code;
-    Box box;        // from the mark's box or vertices
-    bool filled;    // whether the centre pixel (at `inside`) is painted
-    int ix, iy;     // a pixel well inside the figure
+    Box box;      // from the mark's box or vertices
+    bool filled;  // whether the centre pixel (at `inside`) is painted
+    int ix, iy;   // a pixel well inside the figure
   } cases[] = {
-      {16, {-2, -2, 2, 2}, false, 0, 0}, {17, {-3, -3, 3, 3}, false, 0, 0},
-      {24, {-3, -3, 3, 3}, true, 0, 0},  {26, {-2, -2, 2, 2}, true, 0, 0},
+      {16, {-2, -2, 2, 2}, false, 0, 0},   {17, {-3, -3, 3, 3}, false, 0, 0},
+      {24, {-3, -3, 3, 3}, true, 0, 0},    {26, {-2, -2, 2, 2}, true, 0, 0},
       {27, {-2, -2, 1, 1}, false, -1, -1}, {28, {-2, -2, 1, 1}, true, -1, -1},
-      {13, {-1, -1, 1, 1}, true, 0, 0},  {14, {-2, -2, 2, 2}, true, 0, 0},
-      {15, {-3, -3, 3, 3}, true, 1, 0},  {29, {-2, 0, 2, 2}, true, 0, 1},
-      {30, {-3, 0, 3, 3}, true, 0, 1},   {31, {-2, 0, 2, 2}, false, 0, 1},
-      {32, {-3, 0, 3, 3}, false, 0, 1},  {33, {-4, -3, 4, 4}, false, 0, 0},
-      {34, {-4, -3, 4, 4}, true, 0, 0},  {35, {-4, -4, 4, 3}, false, 0, 0},
-      {36, {-4, -4, 4, 3}, true, 0, 0},  {40, {-2, -2, 3, 2}, false, 1, 0},
-      {41, {-2, -2, 3, 2}, true, 1, 0},  {42, {-3, -3, 4, 3}, false, 1, 0},
-      {43, {-3, -3, 4, 3}, true, 1, 0},  {44, {-3, -2, 2, 2}, false, -1, 0},
-      {45, {-3, -2, 2, 2}, true, -1, 0}, {46, {-4, -3, 3, 3}, false, -1, 0},
-      {47, {-4, -3, 3, 3}, true, -1, 0}, {39, {-3, -3, 3, 3}, true, 0, 0},
+      {13, {-1, -1, 1, 1}, true, 0, 0},    {14, {-2, -2, 2, 2}, true, 0, 0},
+      {15, {-3, -3, 3, 3}, true, 1, 0},    {29, {-2, 0, 2, 2}, true, 0, 1},
+      {30, {-3, 0, 3, 3}, true, 0, 1},     {31, {-2, 0, 2, 2}, false, 0, 1},
+      {32, {-3, 0, 3, 3}, false, 0, 1},    {33, {-4, -3, 4, 4}, false, 0, 0},
+      {34, {-4, -3, 4, 4}, true, 0, 0},    {35, {-4, -4, 4, 3}, false, 0, 0},
+      {36, {-4, -4, 4, 3}, true, 0, 0},    {40, {-2, -2, 3, 2}, false, 1, 0},
+      {41, {-2, -2, 3, 2}, true, 1, 0},    {42, {-3, -3, 4, 3}, false, 1, 0},
+      {43, {-3, -3, 4, 3}, true, 1, 0},    {44, {-3, -2, 2, 2}, false, -1, 0},
+      {45, {-3, -2, 2, 2}, true, -1, 0},   {46, {-4, -3, 3, 3}, false, -1, 0},
+      {47, {-4, -3, 3, 3}, true, -1, 0},   {39, {-3, -3, 3, 3}, true, 0, 0},
   };
   for (const Case& k : cases) {
     Board b;
@@ -242,7 +247,9 @@ TEST(Marks, MarksAtTheEdgesAreClippedAsIfDrawnOnALargerCanvas) {
               << "code " << code << " at " << x << "," << y << " pixel " << px << "," << py;
     }
   for (int code : {0, 3, 9, 17, 25, 37, 47, 65})
-    for (auto [x, y] : {std::pair{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MAX, 5},
+    for (auto [x, y] : {std::pair{INT32_MIN, INT32_MIN},
+                        {INT32_MAX, INT32_MAX},
+                        {INT32_MAX, 5},
                         {5, INT32_MIN}}) {
       Board b(8, 8);
       DrawMarkOnCanvas(b.c, static_cast<uint8_t>(code), x, y);
@@ -313,10 +320,13 @@ TEST(Marks, OnThePrinterPatternMarksAreStrokedWithThePen) {
   EXPECT_EQ(PagePainted(page, 20, 0, 40, 20),
             FromChains({{{-4, -4}, {4, 4}}, {{-4, 4}, {4, -4}}}, 30, 10));
   DrawMarkOnCanvas(c, 25, 50, 10);
-  EXPECT_EQ(PagePainted(page, 40, 0, 60, 20),
-            FromChains({{{-3, -3}, {3, 3}}, {{-3, -2}, {2, 3}}, {{-2, -3}, {3, 2}},
-                        {{-3, 3}, {3, -3}}, {{-3, 2}, {2, -3}}, {{-2, 3}, {3, -2}}},
-                       50, 10));
+  EXPECT_EQ(PagePainted(page, 40, 0, 60, 20), FromChains({{{-3, -3}, {3, 3}},
+                                                          {{-3, -2}, {2, 3}},
+                                                          {{-2, -3}, {3, 2}},
+                                                          {{-3, 3}, {3, -3}},
+                                                          {{-3, 2}, {2, -3}},
+                                                          {{-2, 3}, {3, -2}}},
+                                                         50, 10));
   DrawMarkOnCanvas(c, 18, 70, 10);  // 25 zero-length lines: nothing with a one-pixel pen
   EXPECT_TRUE(PagePainted(page, 60, 0, 80, 20).empty());
   c.Pen().SetWidth(3);  // ... and 25 dots with a wide one

@@ -14,8 +14,7 @@ const std::vector<std::string>& TDateOrderNames() {
   return n;
 }
 const std::vector<std::string>& TDateForTimeNames() {
-  static const std::vector<std::string> n{"dtNone", "dtOnePerChart", "dtOnePerDay",
-                                          "dtAllTicks"};
+  static const std::vector<std::string> n{"dtNone", "dtOnePerChart", "dtOnePerDay", "dtAllTicks"};
   return n;
 }
 const std::vector<std::string>& TTimeFormatNames() {

@@ -36,8 +36,21 @@ enum TLanguage : uint8_t { lgEnglish, lgGerman, lgFrench, lgSpanish };
 enum VarType : uint8_t { rnum, dnum, snum, inum, lnum, Bool, strg };
 enum TMouseBoxState : uint8_t { msNormal, msFirstCorner, msRectDraw, msFinished };
 enum TMouseActMode : uint8_t {
-  maNone, maPan, maPanHoriz, maPanVert, maRubberBand, maZoom, maZoomWind, maZoomWindPos,
-  maZoomDrag, maDragCrossH, maDragLabel, maRotate, maRotAndZoom, maRotXOnly, maRotZOnly
+  maNone,
+  maPan,
+  maPanHoriz,
+  maPanVert,
+  maRubberBand,
+  maZoom,
+  maZoomWind,
+  maZoomWindPos,
+  maZoomDrag,
+  maDragCrossH,
+  maDragLabel,
+  maRotate,
+  maRotAndZoom,
+  maRotXOnly,
+  maRotZOnly
 };
 enum TZoomState : uint8_t { zsNormal, zsDrawWin };
 enum TCrossHMode : uint8_t { chOff, chHoriz, chVert, chBoth };

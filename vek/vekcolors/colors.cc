@@ -10,18 +10,53 @@ namespace Vekcolors {
 using namespace vek::platform;
 
 const TColor PredefinedColors[kPredefinedColorCount] = {
-    clBlack,          clMaroon,         clGreen,           clOlive,
-    clNavy,           clPurple,         clTeal,            clGray,
-    clSilver,         clRed,            clLime,            clYellow,
-    clBlue,           clFuchsia,        clAqua,            clWhite,
-    clMoneyGreen,     clSkyBlue,        clCream,           clMedGray,
-    clActiveBorder,   clActiveCaption,  clAppWorkSpace,    clBackground,
-    clBtnFace,        clBtnHighlight,   clBtnShadow,       clBtnText,
-    clCaptionText,    clDefault,        clGrayText,        clHighlight,
-    clHighlightText,  clInactiveBorder, clInactiveCaption, clInactiveCaptionText,
-    clInfoBk,         clInfoText,       clMenu,            clMenuText,
-    clNone,           clScrollBar,      cl3DDkShadow,      cl3DLight,
-    clWindow,         clWindowFrame,    clWindowText,
+    clBlack,
+    clMaroon,
+    clGreen,
+    clOlive,
+    clNavy,
+    clPurple,
+    clTeal,
+    clGray,
+    clSilver,
+    clRed,
+    clLime,
+    clYellow,
+    clBlue,
+    clFuchsia,
+    clAqua,
+    clWhite,
+    clMoneyGreen,
+    clSkyBlue,
+    clCream,
+    clMedGray,
+    clActiveBorder,
+    clActiveCaption,
+    clAppWorkSpace,
+    clBackground,
+    clBtnFace,
+    clBtnHighlight,
+    clBtnShadow,
+    clBtnText,
+    clCaptionText,
+    clDefault,
+    clGrayText,
+    clHighlight,
+    clHighlightText,
+    clInactiveBorder,
+    clInactiveCaption,
+    clInactiveCaptionText,
+    clInfoBk,
+    clInfoText,
+    clMenu,
+    clMenuText,
+    clNone,
+    clScrollBar,
+    cl3DDkShadow,
+    cl3DLight,
+    clWindow,
+    clWindowFrame,
+    clWindowText,
 };
 
 namespace {
@@ -85,8 +120,14 @@ void RGBtoHSI(int32_t R, int32_t G, int32_t B, double& H, double& S, double& I) 
   const double r = R, g = G, b = B;
   double max = r;
   int which = 0;
-  if (g > max) { max = g; which = 1; }
-  if (b > max) { max = b; which = 2; }
+  if (g > max) {
+    max = g;
+    which = 1;
+  }
+  if (b > max) {
+    max = b;
+    which = 2;
+  }
   const double min = std::fmin(r, std::fmin(g, b));
   const double delta = max - min;
   I = max / 255;
@@ -100,9 +141,12 @@ void RGBtoHSI(int32_t R, int32_t G, int32_t B, double& H, double& S, double& I) 
     H = -1;
     return;
   }
-  if (which == 0) H = (g - b) / delta;
-  else if (which == 1) H = (b - r) / delta + 2;
-  else H = (r - g) / delta + 4;
+  if (which == 0)
+    H = (g - b) / delta;
+  else if (which == 1)
+    H = (b - r) / delta + 2;
+  else
+    H = (r - g) / delta + 4;
   H *= 60;
   if (H < 0) H += 360;
 }

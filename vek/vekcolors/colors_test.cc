@@ -34,18 +34,18 @@ TEST(Colors, InterpolateClampsAndTruncates) {
     double f;
     TColor want;
   } cases[] = {
-      {0x000000, 0xFFFFFF, 0.5, 0x7F7F7F},      // 127.5 truncates to 127
-      {0x000000, 0xFFFFFF, 2, 0xFFFFFF},        // above 1: the second colour
-      {0x123456, 0xFFFFFF, -1, 0x123456},       // below 0: the first colour
-      {0x123456, 0xFFFFFF, kNaN, 0x123456},     // not a number: the first colour
-      {0x123456, 0xABCDEF, kInf, 0xABCDEF},
-      {0x123456, 0xABCDEF, -kInf, 0x123456},
-      {0xFF0000FF, 0x000000, 0, 0x0000FF},      // top bytes ignored, result's top byte 0
-      {0x0000FF, 0x000000, 0.25, 0x0000BF},     // falling: 191.25 truncates to 191
+      {0x000000, 0xFFFFFF, 0.5, 0x7F7F7F},   // 127.5 truncates to 127
+      {0x000000, 0xFFFFFF, 2, 0xFFFFFF},     // above 1: the second colour
+      {0x123456, 0xFFFFFF, -1, 0x123456},    // below 0: the first colour
+      {0x123456, 0xFFFFFF, kNaN, 0x123456},  // not a number: the first colour
+      {0x123456, 0xABCDEF, kInf, 0xABCDEF},  {0x123456, 0xABCDEF, -kInf, 0x123456},
+      {0xFF0000FF, 0x000000, 0, 0x0000FF},   // top bytes ignored, result's top byte 0
+      {0x0000FF, 0x000000, 0.25, 0x0000BF},  // falling: 191.25 truncates to 191
       {0x80000005, 0x80000005, 1, 0x000005},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(InterpolateColor(c.a, c.b, c.f), c.want) << std::hex << c.a << " " << c.b << " " << c.f;
+    EXPECT_EQ(InterpolateColor(c.a, c.b, c.f), c.want)
+        << std::hex << c.a << " " << c.b << " " << c.f;
 }
 
 TEST(Colors, ReverseAndInvert) {
@@ -62,22 +62,34 @@ TEST(Colors, HSItoRGB) {
     double h, s, i;
     int32_t r, g, b;
   } cases[] = {
-      {0, 1, 1, 255, 0, 0},       {120, 1, 1, 0, 255, 0},   {240, 1, 1, 0, 0, 255},
-      {360, 1, 1, 255, 0, 0},     {-1, 1, 1, 255, 0, 0},    {0, 0, 0.5, 128, 128, 128},
-      {60, 1, 1, 255, 255, 0},    {300, 1, 1, 255, 0, 255}, {30, 1, 1, 255, 128, 0},
+      {0, 1, 1, 255, 0, 0},
+      {120, 1, 1, 0, 255, 0},
+      {240, 1, 1, 0, 0, 255},
+      {360, 1, 1, 255, 0, 0},
+      {-1, 1, 1, 255, 0, 0},
+      {0, 0, 0.5, 128, 128, 128},
+      {60, 1, 1, 255, 255, 0},
+      {300, 1, 1, 255, 0, 255},
+      {30, 1, 1, 255, 128, 0},
       {0, 0, 0.5 / 255 * 253, 126, 126, 126},  // 126.5 rounds to the even 126
       {90, 0.5, 0.8, 153, 204, 102},
-      {0, 2, 2, 255, 0, 0},       {0, -1, -1, 0, 0, 0},     // clamped
+      {0, 2, 2, 255, 0, 0},
+      {0, -1, -1, 0, 0, 0},  // clamped
       {359.99999999999994, 1, 1, 255, 0, 0},
       // Not-a-number and infinite inputs: H becomes 0, S and I clamp (NaN to 0).
-      {kNaN, kNaN, kNaN, 0, 0, 0}, {kNaN, 1, 1, 255, 0, 0}, {kInf, 1, 1, 255, 0, 0},
-      {-kInf, 1, 1, 255, 0, 0},   {0, kInf, kInf, 255, 0, 0}, {0, kNaN, kInf, 255, 255, 255},
+      {kNaN, kNaN, kNaN, 0, 0, 0},
+      {kNaN, 1, 1, 255, 0, 0},
+      {kInf, 1, 1, 255, 0, 0},
+      {-kInf, 1, 1, 255, 0, 0},
+      {0, kInf, kInf, 255, 0, 0},
+      {0, kNaN, kInf, 255, 255, 255},
       {0, 1, -kInf, 0, 0, 0},
   };
   for (const Case& c : cases) {
     int32_t r = -9, g = -9, b = -9;
     HSItoRGB(c.h, c.s, c.i, r, g, b);
-    EXPECT_EQ((std::array{r, g, b}), (std::array{c.r, c.g, c.b})) << c.h << " " << c.s << " " << c.i;
+    EXPECT_EQ((std::array{r, g, b}), (std::array{c.r, c.g, c.b}))
+        << c.h << " " << c.s << " " << c.i;
   }
 }
 
@@ -86,9 +98,13 @@ TEST(Colors, RGBtoHSI) {
     int32_t r, g, b;
     double h, s, i;
   } cases[] = {
-      {255, 0, 0, 0, 1, 1},          {0, 0, 255, 240, 1, 1},        {255, 0, 255, 300, 1, 1},
-      {0, 255, 0, 120, 1, 1},        {100, 100, 100, -1, 0, 100 / 255.0},
-      {0, 0, 0, 0, 0, 0},            {255, 0, 128, 360 - 128.0 / 255 * 60, 1, 1},
+      {255, 0, 0, 0, 1, 1},
+      {0, 0, 255, 240, 1, 1},
+      {255, 0, 255, 300, 1, 1},
+      {0, 255, 0, 120, 1, 1},
+      {100, 100, 100, -1, 0, 100 / 255.0},
+      {0, 0, 0, 0, 0, 0},
+      {255, 0, 128, 360 - 128.0 / 255 * 60, 1, 1},
       {300, 0, 0, 0, 1, 300 / 255.0},  // out of range components are used unchanged
       // The extremes of the argument type neither overflow nor divide by zero.
       {INT32_MAX, INT32_MIN, 0, 360 - 60 * (0.0 - INT32_MIN) / (INT32_MAX - double{INT32_MIN}),
@@ -155,9 +171,9 @@ TEST(Colors, CmyConversions) {
   struct Split {
     double c, m, y, wc, wm, wy, wk;
   } split[] = {
-      {0.2, 0.5, 0.8, 0, 0.3, 0.6, 0.2},   {1.5, 0.4, 0.4, 0.6, 0, 0, 0.4},
-      {0.9, 0.3, 0.1, 0.8, 0.2, 0, 0.1},   {kNaN, 0.5, 0.5, 0, 0.5, 0.5, 0},
-      {kInf, kInf, kInf, 0, 0, 0, 1},      {-kInf, 0.5, 1, 0, 0.5, 1, 0},
+      {0.2, 0.5, 0.8, 0, 0.3, 0.6, 0.2}, {1.5, 0.4, 0.4, 0.6, 0, 0, 0.4},
+      {0.9, 0.3, 0.1, 0.8, 0.2, 0, 0.1}, {kNaN, 0.5, 0.5, 0, 0.5, 0.5, 0},
+      {kInf, kInf, kInf, 0, 0, 0, 1},    {-kInf, 0.5, 1, 0, 0.5, 1, 0},
   };
   for (const Split& p : split) {
     double k = -7;

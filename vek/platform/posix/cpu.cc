@@ -14,8 +14,8 @@ namespace vek::platform {
 uint32_t TCpuServices::TickCount() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000 +
-                      static_cast<uint64_t>(ts.tv_nsec) / 1000000;
+  const uint64_t ms =
+      static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
   return static_cast<uint32_t>(ms);
 }
 

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "vek/platform/dialogs.h"
-#include "vek/platform/internal/dialogs_host.h"
 #include "vek/platform/dynlib.h"
+#include "vek/platform/internal/dialogs_host.h"
 #include "vek/platform/paths.h"
 
 namespace vek::platform {

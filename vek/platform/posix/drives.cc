@@ -21,8 +21,8 @@ bool IsDriveC(const std::string& RootPath) {
 }
 
 bool DeviceIsRemovable(dev_t dev) {
-  std::string base = "/sys/dev/block/" + std::to_string(major(dev)) + ":" +
-                     std::to_string(minor(dev));
+  std::string base =
+      "/sys/dev/block/" + std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
   // A partition has its flag one level up, on the disk.
   for (const char* rel : {"/removable", "/../removable"}) {
     std::ifstream f(base + rel);
@@ -48,7 +48,7 @@ uint32_t GetPathDriveType(const std::string& Path) {
     case 0xFF534D42UL:  // cifs
     case 0xFE534D42UL:  // smb2
     case 0x517BUL:      // smb
-    case 0x564CUL:     // ncp
+    case 0x564CUL:      // ncp
     case 0x6B414653UL:  // afs
     case 0x73757245UL:  // coda
     case 0x19830326UL:  // fhgfs

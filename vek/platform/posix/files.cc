@@ -179,7 +179,8 @@ bool FileCommitCopy(TCopyTarget& Target) {
   int fd = Fd(Target.Handle);
   Target.Handle = kInvalidHandle;
   bool ok = ::close(fd) == 0 || errno == EINTR;
-  if (ok && !Target.TempName.empty()) ok = rename(Target.TempName.c_str(), Target.FinalName.c_str()) == 0;
+  if (ok && !Target.TempName.empty())
+    ok = rename(Target.TempName.c_str(), Target.FinalName.c_str()) == 0;
   if (!ok && !Target.TempName.empty()) {
     int err = errno;
     unlink(Target.TempName.c_str());

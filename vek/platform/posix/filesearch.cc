@@ -30,9 +30,12 @@ int32_t AttrOf(const std::string& name, const struct stat& st) {
   if (S_ISLNK(st.st_mode)) {
     a = faSymLink;
   } else {
-    if (S_ISDIR(st.st_mode)) a |= faDirectory;
-    else if (S_ISREG(st.st_mode)) a |= faArchive;
-    else a |= faSysFile;
+    if (S_ISDIR(st.st_mode))
+      a |= faDirectory;
+    else if (S_ISREG(st.st_mode))
+      a |= faArchive;
+    else
+      a |= faSysFile;
     if ((st.st_mode & S_IWUSR) == 0) a |= faReadOnly;
   }
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") a |= faHidden;
@@ -60,8 +63,10 @@ int32_t ReadMatching(TSearchRec& F) {
     if ((F.ExcludeAttr & faDirectory) && e->d_type == DT_DIR) continue;
     if (s.names_only && e->d_type != DT_UNKNOWN) {
       std::string name = e->d_name;
-      int32_t a = e->d_type == DT_DIR ? faDirectory : e->d_type == DT_REG ? faArchive
-                  : e->d_type == DT_LNK ? faSymLink : faSysFile;
+      int32_t a = e->d_type == DT_DIR   ? faDirectory
+                  : e->d_type == DT_REG ? faArchive
+                  : e->d_type == DT_LNK ? faSymLink
+                                        : faSysFile;
       if (name[0] == '.' && name != "." && name != "..") a |= faHidden;
       if (!PassesMask(a, ~F.ExcludeAttr)) continue;
       F.Attr = a;

@@ -21,6 +21,7 @@ using namespace internal;  // the shared size rule and errors
 
 // The FreeType and fontconfig functions canvas text uses. Both libraries are opened by the
 // first text drawn, not linked.
+// clang-format off
 #define VEK_FT_FUNCTIONS(X, P)                                                               \
   X(P, Init_FreeType) X(P, Done_FreeType) X(P, New_Face) X(P, Done_Face)                     \
   X(P, Set_Pixel_Sizes) X(P, Get_Sfnt_Table) X(P, Get_Char_Index) X(P, Load_Glyph)
@@ -29,6 +30,7 @@ using namespace internal;  // the shared size rule and errors
   X(P, PatternAddInteger) X(P, PatternGetString) X(P, PatternGetInteger)                     \
   X(P, ObjectSetBuild) X(P, ObjectSetDestroy) X(P, FontList) X(P, FontSetDestroy)            \
   X(P, ConfigSubstitute) X(P, DefaultSubstitute) X(P, FontMatch)
+// clang-format on
 VEK_RUNTIME_API(FtApi, FT_, VEK_FT_FUNCTIONS);
 VEK_RUNTIME_API(FcApi, Fc, VEK_FC_FUNCTIONS);
 
@@ -113,12 +115,12 @@ class FreeTypeFace : public TFontFace {
     if (!StartFontconfig() || !FamilyExists(name)) NotFound(name);
     FcPattern* pat = Fc().PatternCreate();
     Fc().PatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    Fc().PatternAddInteger(pat, FC_WEIGHT,
-                        (font.GetStyle() & FontStyleBit(fsBold)) ? FC_WEIGHT_BOLD
-                                                                 : FC_WEIGHT_REGULAR);
-    Fc().PatternAddInteger(pat, FC_SLANT,
-                        (font.GetStyle() & FontStyleBit(fsItalic)) ? FC_SLANT_ITALIC
-                                                                   : FC_SLANT_ROMAN);
+    Fc().PatternAddInteger(
+        pat, FC_WEIGHT,
+        (font.GetStyle() & FontStyleBit(fsBold)) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    Fc().PatternAddInteger(
+        pat, FC_SLANT,
+        (font.GetStyle() & FontStyleBit(fsItalic)) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     Fc().ConfigSubstitute(nullptr, pat, FcMatchPattern);
     Fc().DefaultSubstitute(pat);
     FcResult result;
@@ -150,9 +152,8 @@ class FreeTypeFace : public TFontFace {
     ft_.Set_Pixel_Sizes(face_, 0, em_px);
     Ascent = static_cast<int32_t>(std::lround(asc * em_px / upem));
     Descent = static_cast<int32_t>(std::lround(desc * em_px / upem));
-    UnderlineOffset =
-        std::max<int32_t>(1, static_cast<int32_t>(std::lround(-face_->underline_position *
-                                                              em_px / upem)));
+    UnderlineOffset = std::max<int32_t>(
+        1, static_cast<int32_t>(std::lround(-face_->underline_position * em_px / upem)));
     UnderlineThickness = std::max<int32_t>(
         1, static_cast<int32_t>(std::lround(face_->underline_thickness * em_px / upem)));
   }
@@ -172,9 +173,9 @@ class FreeTypeFace : public TFontFace {
     g.Rows = static_cast<int32_t>(bm.rows);
     g.Coverage.resize(static_cast<size_t>(g.Width) * g.Rows);
     for (int32_t y = 0; y < g.Rows; ++y) {
-      const uint8_t* row = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
-                                         : bm.buffer + static_cast<ptrdiff_t>(g.Rows - 1 - y) *
-                                                           -bm.pitch;
+      const uint8_t* row = bm.pitch >= 0
+                               ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
+                               : bm.buffer + static_cast<ptrdiff_t>(g.Rows - 1 - y) * -bm.pitch;
       std::copy(row, row + g.Width, g.Coverage.begin() + static_cast<ptrdiff_t>(y) * g.Width);
     }
   }

@@ -19,12 +19,14 @@ namespace {
 constexpr const char* kCairoLibrary = "libcairo.so.2";
 
 // The functions of cairo the printer calls.
+// clang-format off
 #define VEK_CAIRO_FUNCTIONS(X, P)                                                            \
   X(P, pdf_surface_create) X(P, pdf_surface_set_metadata) X(P, surface_status)               \
   X(P, surface_destroy) X(P, surface_finish) X(P, surface_flush) X(P, surface_mark_dirty)    \
   X(P, image_surface_create) X(P, image_surface_get_data) X(P, image_surface_get_stride)     \
   X(P, create) X(P, destroy) X(P, status) X(P, scale) X(P, set_source_surface)               \
   X(P, get_source) X(P, pattern_set_filter) X(P, paint) X(P, show_page)
+// clang-format on
 VEK_RUNTIME_API(CairoApi, cairo_, VEK_CAIRO_FUNCTIONS);
 
 // Cairo's functions, loaded by the first job; nullptr when the library cannot be loaded.

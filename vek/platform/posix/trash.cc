@@ -24,8 +24,7 @@ bool IsDir(const std::string& p, bool follow = true) {
 bool MakeDirs(const std::string& p, mode_t mode) {
   if (IsDir(p)) return true;
   size_t slash = p.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirs(p.substr(0, slash), mode))
-    return false;
+  if (slash != std::string::npos && slash > 0 && !MakeDirs(p.substr(0, slash), mode)) return false;
   return mkdir(p.c_str(), mode) == 0 || IsDir(p);
 }
 
@@ -126,8 +125,8 @@ int32_t MoveToTrash(const std::string& FullName) {
       if (errno == EEXIST) continue;
       return errno;
     }
-    bool written = write(fd, info_text.data(), info_text.size()) ==
-                   static_cast<ssize_t>(info_text.size());
+    bool written =
+        write(fd, info_text.data(), info_text.size()) == static_cast<ssize_t>(info_text.size());
     bool closed = close(fd) == 0;
     std::string target = trash + "/files/" + unique;
     struct stat existing;

@@ -6,6 +6,7 @@
 #include "vek/platform/internal/dialogs_host.h"
 
 #include <windows.h>
+
 #include <commdlg.h>
 
 namespace vek::platform {

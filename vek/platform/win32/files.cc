@@ -51,9 +51,7 @@ THandle FileOpen(const std::string& FileName, uint16_t Mode, int* Error) {
   return h;
 }
 
-bool FileClose(THandle Handle) {
-  return Handle == kInvalidHandle || CloseHandle(H(Handle)) != 0;
-}
+bool FileClose(THandle Handle) { return Handle == kInvalidHandle || CloseHandle(H(Handle)) != 0; }
 
 THandle FileOpenExisting(const std::string& FileName, uint32_t Mode) {
   static const DWORD kAccess[3] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};

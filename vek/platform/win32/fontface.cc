@@ -53,8 +53,7 @@ class GdiFace : public TFontFace {
     g.Advance = gm.gmCellIncX;
     if (size == 0) return;
     std::vector<uint8_t> buf(size);
-    if (GetGlyphOutlineA(dc_, c, GGO_GRAY8_BITMAP, &gm, size, buf.data(), &identity) ==
-        GDI_ERROR)
+    if (GetGlyphOutlineA(dc_, c, GGO_GRAY8_BITMAP, &gm, size, buf.data(), &identity) == GDI_ERROR)
       return;
     g.Left = gm.gmptGlyphOrigin.x;
     g.Top = gm.gmptGlyphOrigin.y;

@@ -8,6 +8,7 @@
 #include "vek/platform/printer.h"
 
 #include <windows.h>
+
 #include <commdlg.h>
 
 namespace vek::platform {

@@ -2,6 +2,7 @@
 #include "vek/platform/trash.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 namespace vek::platform {
@@ -10,7 +11,7 @@ int32_t MoveToTrash(const std::string& FullName) {
   std::string from = FullName;
   for (char& c : from)
     if (c == '/') c = '\\';  // the shell's file operations take '\' alone
-  from.push_back('\0');  // the list ends with a second NUL
+  from.push_back('\0');      // the list ends with a second NUL
   SHFILEOPSTRUCTA op{};
   op.hwnd = nullptr;
   op.wFunc = FO_DELETE;

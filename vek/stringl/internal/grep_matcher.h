@@ -24,7 +24,6 @@
 
 namespace Stringl {
 
-
 // A set of byte values as a 256-bit map.
 struct TByteSet {
   uint64_t w[4] = {0, 0, 0, 0};

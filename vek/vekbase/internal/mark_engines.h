@@ -9,9 +9,9 @@
 
 namespace Vekbase::internal {
 
-// The plain one of the two ways behind DrawMarkOnCanvas, for tests and benchmarks. With a one-pixel pen and
-// the whole mark inside a bitmap, a geometric mark is set from spans of pixels recorded once
-// per mark, pen style and brush style; otherwise it is drawn with the canvas's primitives.
+// The plain one of the two ways behind DrawMarkOnCanvas, for tests and benchmarks. With a one-pixel
+// pen and the whole mark inside a bitmap, a geometric mark is set from spans of pixels recorded
+// once per mark, pen style and brush style; otherwise it is drawn with the canvas's primitives.
 // Both leave the same pixels, pen position and brush.
 void DrawWithPrimitives(TCanvas& canvas, uint8_t mark, int32_t x, int32_t y);
 
