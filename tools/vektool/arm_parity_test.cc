@@ -29,9 +29,11 @@ TEST(ArmParity, TheAarch64ToolGivesTheSameBytesAsThisHostsTool) {
 
   TempDir dir;
   WriteInputs(dir);
-  const std::vector<std::string> qemu = {"qemu-aarch64", "-L", "/usr/aarch64-linux-gnu", arm};
+  // Both in the C locale, so that the text jobs pass bytes on both sides.
+  const std::vector<std::string> qemu = {
+      "env", "LC_ALL=C", "qemu-aarch64", "-L", "/usr/aarch64-linux-gnu", arm};
   for (const Case& c : Cases()) {
-    const ToolResult want = RunIn(dir.path(), {VEKTOOL_PATH}, c);
+    const ToolResult want = RunIn(dir.path(), {"env", "LC_ALL=C", VEKTOOL_PATH}, c);
     const ToolResult got = RunIn(dir.path(), qemu, c);
     EXPECT_EQ(got.exit_code, want.exit_code) << Show(c.args) << "\n" << got.err;
     EXPECT_TRUE(got.out == want.out) << Show(c.args) << "\n--- aarch64:\n"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vek/platform/utf8.h"
+#include "vek/testing/emulation.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -91,6 +92,8 @@ TEST(VektoolCharset, BadTextIsAnErrorWithItsOffset) {
 
 // The locale decides unless --charset does; byte jobs never convert.
 TEST(VektoolCharset, TheLocaleChoosesUnlessTheOptionDoes) {
+  if (vek::testing::kEmulated)
+    GTEST_SKIP() << "the statically linked cross build finds no UTF-8 locale under the emulator";
   const std::string cafe = "caf\xC3\xA9";
   struct Run {
     const char* locale;
@@ -126,13 +129,13 @@ TEST(VektoolCharset, BlockBoundariesDoNotCutCharacters) {
       "\xC3\xA9&eacute;\xE2\x82\xAC<\xE4\xB8\xAD&amp;x\xF0\x9F\x98\x80\xC5\x93";
   for (const char* job : {"escape", "resolve"}) {
     const std::string input = job[0] == 'r' ? "a&eacute;\xC3\xA9\xE2\x82\xAC;&lt;\xC5\x93" : text;
-    auto whole = RunVektoolInLocale("C.UTF-8", {"html", job}, input);
+    auto whole = RunVektool({"html", job, "--charset", "utf8"}, input);
     ASSERT_EQ(whole.exit_code, 0) << whole.err;
     for (const char* size : {"1", "2", "3", "5"}) {
-      auto cut = vek::testing::RunProgram(
-          "/usr/bin/env",
-          {"LC_ALL=C.UTF-8", std::string("VEKTOOL_BLOCK_SIZE=") + size, VEKTOOL_PATH, "html", job},
-          input);
+      std::vector<std::string> args = {std::string("VEKTOOL_BLOCK_SIZE=") + size};
+      for (const std::string& word : vek::testing::VektoolCommand()) args.push_back(word);
+      args.insert(args.end(), {"html", job, "--charset", "utf8"});
+      auto cut = vek::testing::RunProgram("/usr/bin/env", args, input);
       EXPECT_EQ(cut.exit_code, 0) << cut.err;
       EXPECT_EQ(cut.out, whole.out) << job << " in blocks of " << size;
     }

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "vek/testing/emulation.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -80,6 +81,8 @@ cd "$M" && find . | sort | tr '\n' ' '
   TempDir t;
   MakeSources(t);
   fs::create_directory(t.path() + "/m");
+  if (vek::testing::kEmulated)
+    GTEST_SKIP() << "the script starts the tool itself, which a cross build's host cannot";
   std::string vektool = VEKTOOL_PATH;
   auto r = RunProgram("/usr/bin/unshare",
                       {"-rm", "/bin/sh", "-c", script, "sh", vektool, t.path(), t.path() + "/m"});

@@ -97,7 +97,9 @@ TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
       EXPECT_EQ(read.exit_code, 0) << jobs[i][0] << " at " << size << ": " << read.err;
       EXPECT_TRUE(read.out == expected[i]) << jobs[i][0] << " at " << size;
       if (!can_pin) continue;
-      args.insert(args.begin(), {"-c", "0", VEKTOOL_PATH});
+      std::vector<std::string> command = vek::testing::VektoolCommand();
+      args.insert(args.begin(), command.begin(), command.end());
+      args.insert(args.begin(), {"-c", "0"});
       auto pinned = vek::testing::RunProgram("/usr/bin/taskset", args);
       EXPECT_TRUE(pinned.out == expected[i])
           << jobs[i][0] << " on one processor at " << size << ": " << pinned.err;

@@ -14,6 +14,7 @@
 #include "vek/platform/exception.h"
 #include "vek/platform/paths.h"
 #include "vek/platform/strutil.h"
+#include "vek/testing/emulation.h"
 #include "vek/testing/env.h"
 #include "vek/testing/slashes.h"
 #include "vek/testing/tempdir.h"
@@ -377,7 +378,7 @@ TEST(FileCopyFeedBk, AProcessKilledMidCopyLeavesTheOldFileOrNone) {
 #ifdef _WIN32
   GTEST_SKIP() << "a process killed by a signal is a POSIX fixture";
 #else
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, vek::testing::kDeathTestStyle);
   TempDir t;
   std::string src = t.Write("src", Bytes(3 << 20, 7));  // random bytes: no holes
   std::string old = t.Write("old", "old contents");

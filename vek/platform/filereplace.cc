@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "vek/platform/cryptrandom.h"
-#include "vek/platform/filereplace_host.h"
+#include "vek/platform/internal/filereplace_host.h"
 #include "vek/platform/paths.h"
 
 namespace vek::platform {
 
-std::string filereplace_host::NewSuffix() {
+std::string internal::filereplace_host::NewSuffix() {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix = ".";
   for (int i = 0; i < 6; ++i) suffix += kLetters[CryptRandomBelow(sizeof kLetters - 1)];
@@ -17,7 +17,7 @@ std::string filereplace_host::NewSuffix() {
 }
 
 void RemoveOnSignal(const std::string& FileName) {
-  namespace h = filereplace_host;
+  namespace h = internal::filereplace_host;
   h::Armed.store(false);
   if (FileName.empty()) return;
   const std::string n = NativePath(FileName);

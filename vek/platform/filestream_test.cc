@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vek/testing/emulation.h"
 #include "vek/testing/tempdir.h"
 
 namespace vek::platform {
@@ -207,7 +208,7 @@ TEST(FileStream, WriteAndReadFailuresNameTheFileAndTheReason) {
         << n;
     EXPECT_FALSE(f.HasPendingWrites());
   }
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, vek::testing::kDeathTestStyle);
   EXPECT_DEATH(
       {
         TFileStream f("/dev/full", fmOpenWrite);

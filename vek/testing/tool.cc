@@ -188,6 +188,16 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
   return RunWithOutput({}, program, args, input, {});
 }
 
+std::vector<std::string> VektoolCommand() {
+  std::vector<std::string> words;
+#ifdef VEK_TOOL_EMULATOR
+  std::istringstream emulator(VEK_TOOL_EMULATOR);
+  for (std::string word; emulator >> word;) words.push_back(word);
+#endif
+  words.push_back(VektoolPath());
+  return words;
+}
+
 ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input) {
   return RunInLocale("C", args, input, {});
 }
@@ -206,13 +216,7 @@ ToolResult RunVektoolTo(const std::vector<std::string>& args, const std::string&
 
 int RunVektoolSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
                         int signal) {
-  std::vector<std::string> argv_text;
-#ifdef VEK_TOOL_EMULATOR
-  // The emulator's words, then the tool.
-  std::istringstream emulator(VEK_TOOL_EMULATOR);
-  for (std::string word; emulator >> word;) argv_text.push_back(word);
-#endif
-  argv_text.push_back(VektoolPath());
+  std::vector<std::string> argv_text = VektoolCommand();
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());

@@ -21,6 +21,10 @@ struct ToolResult {
 ToolResult RunVektool(const std::vector<std::string>& args, const std::string& input = {});
 
 // The same in the locale `locale` (LC_ALL) on POSIX hosts; on Windows as RunVektool.
+// The words that start the built tool: its path, after an emulator's words in a cross build
+// (for tests that start it through another program: env, taskset, a shell).
+std::vector<std::string> VektoolCommand();
+
 ToolResult RunVektoolInLocale(const std::string& locale, const std::vector<std::string>& args,
                               const std::string& input = {});
 

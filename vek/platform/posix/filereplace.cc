@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "vek/platform/filereplace_host.h"
+#include "vek/platform/internal/filereplace_host.h"
 #include "vek/platform/paths.h"
 
 namespace vek::platform {
@@ -27,14 +27,14 @@ bool Native(const std::string& name, std::string& out) {
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 void OnSignal(int sig) {
-  if (filereplace_host::Armed.load()) ::unlink(filereplace_host::Doomed);
+  if (internal::filereplace_host::Armed.load()) ::unlink(internal::filereplace_host::Doomed);
   ::signal(sig, SIG_DFL);
   ::raise(sig);  // delivered with its own action once this handler returns
 }
 
 }  // namespace
 
-void filereplace_host::InstallHandlers() {
+void internal::filereplace_host::InstallHandlers() {
   static const bool done = [] {
     for (int sig : kSignals) {
       struct sigaction old;
@@ -64,7 +64,7 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
   struct stat old;
   const bool exists = ::stat(n.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string suffix = filereplace_host::NewSuffix();
+    const std::string suffix = internal::filereplace_host::NewSuffix();
     const std::string native = n + suffix;
     // No signal between the file's making and its removal being arranged.
     sigset_t block, before;

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "vek/platform/filereplace_host.h"
+#include "vek/platform/internal/filereplace_host.h"
 #include "vek/platform/paths.h"
 
 namespace vek::platform {
@@ -17,14 +17,14 @@ namespace {
 const int kSignals[] = {SIGINT, SIGBREAK, SIGTERM};
 
 void OnSignal(int sig) {
-  if (filereplace_host::Armed.load()) DeleteFileA(filereplace_host::Doomed);
+  if (internal::filereplace_host::Armed.load()) DeleteFileA(internal::filereplace_host::Doomed);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
 }  // namespace
 
-void filereplace_host::InstallHandlers() {
+void internal::filereplace_host::InstallHandlers() {
   static const bool done = [] {
     for (int sig : kSignals) {
       auto old = std::signal(sig, OnSignal);
@@ -53,7 +53,7 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
                          : attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string suffix = filereplace_host::NewSuffix();
+    const std::string suffix = internal::filereplace_host::NewSuffix();
     HANDLE h = CreateFileA((n + suffix).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            CREATE_NEW, keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep, nullptr);
     if (h == INVALID_HANDLE_VALUE) {

@@ -1,11 +1,11 @@
 // What the hosts' halves of filereplace.h share: the name a signal handler removes.
-#ifndef VEK_PLATFORM_FILEREPLACE_HOST_H_
-#define VEK_PLATFORM_FILEREPLACE_HOST_H_
+#ifndef VEK_PLATFORM_INTERNAL_FILEREPLACE_HOST_H_
+#define VEK_PLATFORM_INTERNAL_FILEREPLACE_HOST_H_
 
 #include <atomic>
 #include <string>
 
-namespace vek::platform::filereplace_host {
+namespace vek::platform::internal::filereplace_host {
 
 // The host's spelling of the file to remove, in memory a signal handler may read; written
 // only while `Armed` is false.
@@ -18,6 +18,6 @@ std::string NewSuffix();
 // Installs the host's handlers once, leaving ignored signals ignored.
 void InstallHandlers();
 
-}  // namespace vek::platform::filereplace_host
+}  // namespace vek::platform::internal::filereplace_host
 
-#endif  // VEK_PLATFORM_FILEREPLACE_HOST_H_
+#endif  // VEK_PLATFORM_INTERNAL_FILEREPLACE_HOST_H_
