@@ -83,6 +83,9 @@ const char* DriveTypeName(int32_t t) {
   return t >= 0 && t <= 6 ? kNames[t] : "unknown";
 }
 
+// "1 file", "2 files".
+std::string Files(int64_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
+
 }  // namespace
 
 void vektool::SetupCopy(CLI::App& app) {
@@ -143,11 +146,11 @@ void vektool::SetupCopytree(CLI::App& app) {
       if (!is_dir) ++failed_files;
       vektool::ReportError(CopyError(f.Result, f.Error, f.SourceName, f.DestName));
     }
-    std::string copied = std::to_string(started - failed_files) + " files copied";
+    std::string copied = Files(started - failed_files) + " copied";
     if (g_interrupted) throw Failure("cancelled after " + copied);
     vektool::WriteOut(copied + "\n");
     if (!failures.empty()) {
-      vektool::ReportError(std::to_string(failed_files) + " files not copied");
+      vektool::ReportError(Files(failed_files) + " not copied");
       vektool::SetExitCode(vektool::kUsage);
     }
   });

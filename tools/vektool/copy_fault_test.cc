@@ -58,7 +58,7 @@ TEST(VektoolCopyFault, ADeviceThatIsAlwaysFull) {
   EXPECT_TRUE(Has(tree.err, "vektool copytree: cannot write '" + t.File("dst/big.bin") +
                                 "': No space left on device"))
       << tree.err;
-  EXPECT_TRUE(Has(tree.err, "vektool copytree: 1 files not copied")) << tree.err;
+  EXPECT_TRUE(Has(tree.err, "vektool copytree: 1 file not copied")) << tree.err;
 }
 
 TEST(VektoolCopyFault, ASmallFileSystemThatFillsUp) {
