@@ -1,4 +1,4 @@
-// The classic Pascal run-time random generator, one generator for the whole library: a 32-bit
+// The seedable random generator, one for the whole library: a 32-bit
 // linear congruence RandSeed := RandSeed * 134775813 + 1 (modulo 2^32). A given seed therefore
 // always yields the same sequence, on every host.
 //

@@ -5,7 +5,7 @@
 namespace vek::platform {
 namespace {
 
-TEST(Random, ThePascalRuntimeSequence) {
+TEST(Random, TheLinearCongruenceSequence) {
   RandSeed = 0;
   EXPECT_EQ(Random(100), 0);  // seed 1
   EXPECT_EQ(RandSeed, 1);

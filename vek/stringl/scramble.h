@@ -1,7 +1,7 @@
 // A byte scrambler that hides a text from casual reading: every byte goes through a keyed
 // permutation of the values 1..255 (byte 0 never changes). Obfuscation, not encryption.
 //
-// The permutation of a key is drawn from the library's shared Pascal-runtime random generator
+// The permutation of a key is drawn from the library's shared seedable random generator
 // (vek/platform/random.h), so a key gives the same permutation on every host and in every
 // build. The two tables are module-wide and unguarded: do not call InitScramble while another
 // thread scrambles.
