@@ -85,10 +85,10 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
     }
     if (exists) {
       // Owner and group first: a change of owner may clear the set-id bits that fchmod sets.
-      if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Not allowed to give the file away: it stays the process's own.
-      }
-      if (::fchmod(fd, old.st_mode & 07777) != 0) {
+      // Not allowed to give the file away: it stays the process's own, without set-id bits.
+      const mode_t mode =
+          ::fchown(fd, old.st_uid, old.st_gid) == 0 ? old.st_mode & 07777 : old.st_mode & 0777;
+      if (::fchmod(fd, mode) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(native.c_str());

@@ -129,7 +129,8 @@ bool FileCreateCopy(const std::string& DestName, THandle Source, TCopyTarget& Ta
   if ((exists && !S_ISREG(st.st_mode)) || (!exists && is_link)) {
     // A device or pipe is written in place, and so is a link that leads nowhere (it is made
     // to lead to the new file, as writing through it does).
-    int fd = OpenFd(n, exists ? O_WRONLY : O_WRONLY | O_CREAT | O_EXCL, src.st_mode & 0777);
+    // (O_EXCL would refuse the link itself.)
+    int fd = OpenFd(n, exists ? O_WRONLY : O_WRONLY | O_CREAT, src.st_mode & 0777);
     if (fd < 0) return false;
     Target.Handle = fd;
     Target.FinalName = n;
@@ -159,8 +160,9 @@ bool FileCreateCopy(const std::string& DestName, THandle Source, TCopyTarget& Ta
   }
   if (fd < 0) return false;
   if (exists) {
-    if (st.st_uid != geteuid() || st.st_gid != getegid())
-      (void)!fchown(fd, st.st_uid, st.st_gid);  // as far as the process may
+    // As far as the process may; a file it could not give away keeps no set-id bits.
+    if ((st.st_uid != geteuid() || st.st_gid != getegid()) && fchown(fd, st.st_uid, st.st_gid) != 0)
+      mode &= 0777;
     if (fchmod(fd, mode) != 0) {
       int err = errno;
       ::close(fd);

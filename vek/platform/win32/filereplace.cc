@@ -54,8 +54,9 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string suffix = internal::filereplace_host::NewSuffix();
-    HANDLE h = CreateFileA((n + suffix).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                           CREATE_NEW, keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep, nullptr);
+    // Shared for deletion, so that the signal handler can remove it while it is open.
+    HANDLE h = CreateFileA((n + suffix).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                           nullptr, CREATE_NEW, keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return kInvalidHandle;
