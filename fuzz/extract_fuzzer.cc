@@ -33,12 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Streams::ClearExtractMarks();
   const bool done = Streams::ExtractFromStream(in, out, program, 2000);
 
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(input.data(), 1, input.size(), f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  // A file that could not be written whole is no case to compare.
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return 0;
+  const bool written = std::fwrite(input.data(), 1, input.size(), f) == input.size();
+  if (std::fclose(f) != 0 || !written) return 0;
   vek::platform::TFileStream file(path, vek::platform::fmOpenRead);
   vek::platform::TMemoryStream file_out;
   Streams::ClearExtractMarks();

@@ -1,5 +1,6 @@
 // The Windows-1252 <-> UTF-8 conversions on any bytes: bytes -> UTF-8 -> bytes is exact, the
 // UTF-8 written is valid, and decoding in pieces gives what decoding the whole gives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t step = size == 0 ? 1 : data[0] % 7 + 1;
   if (Decode(bytes, step, piece_log) != whole || piece_log != whole_log) std::abort();
   // A text with no problem decodes to itself when it is ASCII, and never grows.
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii && (!whole_log.empty() || whole != bytes)) std::abort();
   if (whole.size() > size) std::abort();
   return 0;
 }

@@ -20,13 +20,7 @@ void AddJob(CLI::App& app, const char* name, std::string (*run)(std::string_view
   cmd->add_option("--key", *key, "32-bit key (decimal, or hexadecimal after '$' or '0x')");
   vektool::AddInputFile(*cmd, *file);
   cmd->callback([key, file, run, name] {
-    if (!key->empty()) {
-      int32_t k;
-      if (!vek::platform::TryStrToInt(*key, k)) {
-        throw vektool::Failure("--key: '" + *key + "' is not a 32-bit integer");
-      }
-      Stringl::InitScramble(k);
-    }
+    if (!key->empty()) Stringl::InitScramble(vektool::ReadInteger("--key", *key));
     vektool::Input in(*file, name);
     vektool::Output out;
     std::string_view piece;

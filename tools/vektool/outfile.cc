@@ -52,25 +52,23 @@ void WriteOutput(const std::string& path, std::string_view bytes) {
   std::string temp;
   const p::THandle h = p::CreateFileBeside(name, temp);
   if (h == p::kInvalidHandle) Lost(path, p::LastOSError());
-  int err = 0;
-  bool ok = true;
+  auto discard = [&temp] {
+    p::RemoveFileEntry(temp);
+    p::RemoveOnSignal({});
+  };
   try {
-    WriteAllTo(h, path, bytes);
+    WriteAllTo(h, path, bytes);  // its failure already names the path and the reason
   } catch (const Failure&) {
-    err = p::LastOSError();
-    ok = false;
+    p::FileClose(h);
+    discard();
+    throw;
   }
-  if (!p::FileClose(h) && ok) {
-    err = p::LastOSError();
-    ok = false;
+  if (!p::FileClose(h) || !p::RenameReplacing(temp, name)) {
+    const int err = p::LastOSError();
+    discard();
+    Lost(path, err);
   }
-  if (ok && !p::RenameReplacing(temp, name)) {
-    err = p::LastOSError();
-    ok = false;
-  }
-  if (!ok) p::RemoveFileEntry(temp);
   p::RemoveOnSignal({});
-  if (!ok) Lost(path, err);
 }
 
 }  // namespace vektool

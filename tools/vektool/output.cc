@@ -71,6 +71,7 @@ Output::~Output() {
 }
 
 void Output::Add(std::string_view bytes) {
+  written_ += static_cast<int64_t>(bytes.size());
   // A large piece with nothing collected before it goes out as it is, without a copy.
   if (buf_.empty() && bytes.size() >= kDirectAt) return WriteOut(bytes);
   if (buf_.size() + bytes.size() > kFlushAt) {
@@ -91,7 +92,6 @@ void Output::Flush() {
 int32_t Output::Write(const void* Buffer, int32_t Count) {
   if (Count <= 0) return 0;
   Add(std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(Count)));
-  written_ += Count;
   return Count;
 }
 

@@ -31,7 +31,7 @@ void WriteAllTo(vek::platform::THandle file, const std::string& name, std::strin
 // FinishOutput, so that its failure is reported too.
 class Output : public vek::platform::TStream {
  public:
-  Output() { buf_.reserve(kFlushAt + (1 << 16)); }
+  Output() = default;
   ~Output() override;
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
