@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vek::platform::TDateTime v = 0;
   if (!vek::platform::TryStrToDateTime(text, v)) return 0;
   if (!std::isfinite(v)) std::abort();
-  // Days 1-01-01 .. 9999-12-31.
-  if (v < -693593.0 || v >= 2958466.0) std::abort();
+  // Days 1-01-01 .. 9999-12-31. Before 1899-12-30 the time of day counts away from zero, so
+  // 0001-01-01 13:01 is -693593.54: the first day spans (-693594, -693593].
+  if (v <= -693594.0 || v >= 2958466.0) std::abort();
   // The text form keeps whole seconds: the value read back from it lies within a second.
   vek::platform::TDateTime back = 0;
   if (!vek::platform::TryStrToDateTime(vek::platform::DateTimeToStr(v), back)) std::abort();
