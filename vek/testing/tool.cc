@@ -236,7 +236,10 @@ int RunVektoolSignalled(const std::vector<std::string>& args, const std::functio
   for (;;) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;  // ended before it was ready
     if (ready()) {
+      // A stop is delivered when the child next runs: wait until it has stopped, since until
+      // then it may still finish its work and take away what ready() saw.
       kill(pid, SIGSTOP);
+      if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) break;  // it ended
       if (ready()) {
         kill(pid, signal);
         sent = true;
