@@ -70,7 +70,7 @@ void vektool::SetupReplace(CLI::App& app) {
         throw vektool::Failure("pattern '" + *pattern +
                                "': " + Stringl::GrepErrorText(check.ErrorCode()));
     }
-    vek::platform::TMemoryStream input, output;
+    vek::platform::TMemoryStream input;
     {
       vektool::Input src(*in);
       size_t got = 0;
@@ -83,20 +83,23 @@ void vektool::SetupReplace(CLI::App& app) {
           got);
       input.SetSize(static_cast<int64_t>(got));
     }
+    // The result goes out as it is made: to standard output, or into OUT's new file.
+    const std::string_view subject(reinterpret_cast<const char*>(input.Memory()),
+                                   static_cast<size_t>(input.GetSize()));
+    vektool::OutFile result(*out);
     bool found = false;
     if (pattern->empty()) {
-      input.SaveToStream(output);  // nothing to look for: the input goes through unchanged
+      result.Add(subject);  // nothing to look for: the input goes through unchanged
     } else {
       vektool::Progress progress("replace");
-      found = Streams::SearchAndReplace(input, output, *pattern, *tmpl, *ignore_case, cond_token,
+      found = Streams::SearchAndReplace(subject, result, *pattern, *tmpl, *ignore_case, cond_token,
                                         cond_mode, cond_text, {},
                                         [&progress](int64_t done, int64_t total) {
                                           if (total > 0)
                                             progress.Update(static_cast<int>(done * 100 / total));
                                         });
     }
-    vektool::WriteOutput(*out, std::string_view(reinterpret_cast<const char*>(output.Memory()),
-                                                static_cast<size_t>(output.GetSize())));
+    result.Commit();
     vektool::SetExitCode(found ? vektool::kOk : vektool::kNothingFound);
   });
 }

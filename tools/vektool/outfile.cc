@@ -29,46 +29,55 @@ std::string Followed(const std::string& path) {
   return name;
 }
 
-// Writes the bytes into a file that cannot be replaced (a pipe, a device), as it is.
-void WriteInPlace(const std::string& path, const std::string& name, std::string_view bytes) {
-  int err = 0;
-  const p::THandle h = p::FileOpen(name, p::fmOpenWrite | p::fmShareDenyNone, &err);
-  if (h == p::kInvalidHandle) Lost(path, err);
-  try {
-    WriteAllTo(h, path, bytes);
-  } catch (...) {
-    p::FileClose(h);
-    throw;
-  }
-  if (!p::FileClose(h)) Lost(path, p::LastOSError());
-}
-
 }  // namespace
 
-void WriteOutput(const std::string& path, std::string_view bytes) {
-  if (IsStdin(path)) return WriteOut(bytes);
-  const std::string name = Followed(path);
-  if (p::FileIsSpecial(name)) return WriteInPlace(path, name, bytes);
-  std::string temp;
-  const p::THandle h = p::CreateFileBeside(name, temp);
-  if (h == p::kInvalidHandle) Lost(path, p::LastOSError());
-  auto discard = [&temp] {
-    p::RemoveFileEntry(temp);
-    p::RemoveOnSignal({});
-  };
-  try {
-    WriteAllTo(h, path, bytes);  // its failure already names the path and the reason
-  } catch (const Failure&) {
-    p::FileClose(h);
-    discard();
-    throw;
+OutFile::OutFile(const std::string& path)
+    : path_(path), out_(IsStdin(path) ? Output() : Output([this](std::string_view bytes) {
+        WriteAllTo(file_, path_, bytes);
+      })) {
+  if (IsStdin(path)) return;
+  name_ = Followed(path);
+  if (p::FileIsSpecial(name_)) {  // a pipe or device cannot be replaced: written in place
+    int err = 0;
+    file_ = p::FileOpen(name_, p::fmOpenWrite | p::fmShareDenyNone, &err);
+    if (file_ == p::kInvalidHandle) Lost(path, err);
+    return;
   }
-  if (!p::FileClose(h) || !p::RenameReplacing(temp, name)) {
-    const int err = p::LastOSError();
-    discard();
-    Lost(path, err);
-  }
+  file_ = p::CreateFileBeside(name_, temp_);
+  if (file_ == p::kInvalidHandle) Lost(path, p::LastOSError());
+}
+
+OutFile::~OutFile() {
+  if (file_ != p::kInvalidHandle) p::FileClose(file_);
+  DropTemporary();
+}
+
+void OutFile::DropTemporary() {
+  if (temp_.empty()) return;
+  p::RemoveFileEntry(temp_);
   p::RemoveOnSignal({});
+  temp_.clear();
+}
+
+void OutFile::Commit() {
+  out_.Flush();  // a failure raises; the destructor then removes the new file
+  if (file_ == p::kInvalidHandle) return;  // standard output
+  const p::THandle h = file_;
+  file_ = p::kInvalidHandle;
+  if (!p::FileClose(h) || (!temp_.empty() && !p::RenameReplacing(temp_, name_))) {
+    const int err = p::LastOSError();
+    DropTemporary();
+    Lost(path_, err);
+  }
+  if (temp_.empty()) return;
+  temp_.clear();  // it is the file now
+  p::RemoveOnSignal({});
+}
+
+void WriteOutput(const std::string& path, std::string_view bytes) {
+  OutFile out(path);
+  out.Add(bytes);
+  out.Commit();
 }
 
 }  // namespace vektool

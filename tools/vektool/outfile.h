@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "tools/vektool/output.h"
+#include "vek/platform/files.h"
+#include "vek/platform/stream.h"
+
 namespace vektool {
 
 // Writes bytes to the file `path`, or to standard output when it is empty or "-".
@@ -19,6 +23,36 @@ namespace vektool {
 //
 // Every failure raises Failure("cannot write PATH: REASON").
 void WriteOutput(const std::string& path, std::string_view bytes);
+
+// The same, streamed: the file (its new name beside it) is created at once, bytes are added
+// as the job makes them, and Commit puts the file in its place. An OutFile that ends without
+// Commit (the job failed) removes what it wrote and leaves the old file as it was.
+class OutFile : public vek::platform::TStream {
+ public:
+  explicit OutFile(const std::string& path);
+  ~OutFile() override;
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+
+  void Add(std::string_view bytes) { out_.Add(bytes); }
+  // Writes what is still collected, closes the file and puts it in its place.
+  void Commit();
+
+  int32_t Read(void*, int32_t) override { return 0; }
+  int32_t Write(const void* Buffer, int32_t Count) override { return out_.Write(Buffer, Count); }
+  int64_t Seek(int64_t Offset, vek::platform::TSeekOrigin Origin) override {
+    return out_.Seek(Offset, Origin);
+  }
+
+ private:
+  void DropTemporary();  // removes the new file, if there is one
+
+  std::string path_;
+  std::string name_;  // the file written: the path with its links followed
+  std::string temp_;  // the new file beside it, until Commit; empty when written in place
+  vek::platform::THandle file_ = vek::platform::kInvalidHandle;
+  Output out_;
+};
 
 }  // namespace vektool
 

@@ -62,7 +62,7 @@ void FinishOutput() {
 Output::~Output() {
   // Never written from here: a destructor cannot report the failure. During an unwind the
   // job fails already; its output so far still goes out before the message.
-  if (buf_.empty()) return;
+  if (buf_.empty() || sink_) return;
   std::string& held = Held();
   if (held.empty())
     held.swap(buf_);
@@ -73,10 +73,10 @@ Output::~Output() {
 void Output::Add(std::string_view bytes) {
   written_ += static_cast<int64_t>(bytes.size());
   // A large piece with nothing collected before it goes out as it is, without a copy.
-  if (buf_.empty() && bytes.size() >= kDirectAt) return WriteOut(bytes);
+  if (buf_.empty() && bytes.size() >= kDirectAt) return Put(bytes);
   if (buf_.size() + bytes.size() > kFlushAt) {
     Flush();
-    if (bytes.size() >= kDirectAt) return WriteOut(bytes);
+    if (bytes.size() >= kDirectAt) return Put(bytes);
   }
   buf_.append(bytes);
 }
@@ -86,7 +86,8 @@ void Output::Flush() {
     std::string& s;
     ~Emptied() { s.clear(); }
   } emptied{buf_};
-  WriteOut(buf_);
+  if (sink_ && buf_.empty()) return;
+  Put(buf_);
 }
 
 int32_t Output::Write(const void* Buffer, int32_t Count) {

@@ -5,8 +5,10 @@
 #define VEKTOOL_OUTPUT_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vek/platform/files.h"
 #include "vek/platform/stream.h"
@@ -29,9 +31,14 @@ void WriteAllTo(vek::platform::THandle file, const std::string& name, std::strin
 // a piece of kDirectAt bytes or more is written at once, behind what was collected before it.
 // What is still collected when the stream ends is written by the next WriteOut or by
 // FinishOutput, so that its failure is reported too.
+//
+// Given a sink, the same collecting writes to it instead (a file, say); what such a stream
+// still holds when it ends is dropped: its owner flushes it when the output is complete.
 class Output : public vek::platform::TStream {
  public:
+  using Sink = std::function<void(std::string_view)>;
   Output() = default;
+  explicit Output(Sink sink) : sink_(std::move(sink)) {}
   ~Output() override;
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -49,6 +56,9 @@ class Output : public vek::platform::TStream {
   static constexpr size_t kFlushAt = size_t{1} << 20;
   // Pieces from this size on are written straight from the caller's memory.
   static constexpr size_t kDirectAt = size_t{1} << 16;
+  void Put(std::string_view bytes) { sink_ ? sink_(bytes) : WriteOut(bytes); }
+
+  Sink sink_;
   std::string buf_;
   int64_t written_ = 0;
 };

@@ -191,33 +191,14 @@ bool ConditionHolds(const Stringl::TGrepWideMatch& m, int32_t count, std::string
   }
 }
 
-}  // namespace
-
-bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const std::string& Pattern,
-                      const std::string& Replacement, bool IgnoreCase, int32_t CondToken,
-                      int32_t CondMode, const std::string& CondText, const TTokenProc& TokenProc,
-                      const TReplaceProgress& Progress) {
-  if (Pattern.empty()) return false;
-  Stringl::TGrep grep(nullptr);
-  grep.SetRegExp(Pattern);
-  grep.SetIgnoreCase(IgnoreCase);
+// The replacing itself, with the pattern compiled in `grep`.
+bool ReplaceAll(Stringl::TGrep& grep, std::string_view subject, TStream& OutStream,
+                const std::string& Replacement, bool IgnoreCase, int32_t CondToken,
+                int32_t CondMode, const std::string& CondText, const TTokenProc& TokenProc,
+                const TReplaceProgress& Progress) {
   const std::string cond_text = IgnoreCase ? vek::platform::LowerCase(CondText) : CondText;
   const std::vector<Piece> pieces = ParseTemplate(Replacement);
 
-  // The input is searched where it lies, unless the output is the same stream: then it is
-  // searched in a copy taken before the stream is cleared.
-  std::string own_copy;
-  std::string_view subject(reinterpret_cast<const char*>(InStream.Memory()),
-                           static_cast<size_t>(InStream.GetSize()));
-  if (&InStream == &OutStream) {
-    own_copy.assign(subject);
-    subject = own_copy;
-  }
-  InStream.SetPosition(InStream.GetSize());
-  OutStream.Clear();
-  // Room for an output as long as the input, taken at once rather than grown write by write.
-  OutStream.SetSize(InStream.GetSize());
-  OutStream.SetSize(0);
   // The whole subject is searched, however long: the search takes 64-bit positions.
   const int64_t length = static_cast<int64_t>(subject.size());
   const int32_t count = grep.NumTokens();
@@ -247,7 +228,7 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const s
     } else {
       text.assign(Cut(subject, first, last - first + 1));
     }
-    WriteStringStream(OutStream, text);
+    WriteBytes(OutStream, text.data(), static_cast<int64_t>(text.size()));
     copied = std::max(copied, last + 1);
     search = last >= first ? last + 1 : first + 1;
     if (Progress && copied - reported >= kProgressStep) {
@@ -255,18 +236,59 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const s
       Progress(std::min(copied - 1, length), length);
     }
   }
-  if (copied <= static_cast<int64_t>(subject.size()))
-    WriteBytes(OutStream, subject.data() + copied - 1,
-               static_cast<int64_t>(subject.size()) - copied + 1);
+  if (copied <= length) WriteBytes(OutStream, subject.data() + copied - 1, length - copied + 1);
   if (Progress) Progress(length, length);
   return found;
 }
 
+// The pattern compiled for a search; raises EVEKStringlError when it does not compile.
+void Compile(Stringl::TGrep& grep, const std::string& Pattern, bool IgnoreCase) {
+  grep.SetRegExp(Pattern);
+  grep.SetIgnoreCase(IgnoreCase);
+}
+
+}  // namespace
+
+bool SearchAndReplace(std::string_view Subject, TStream& OutStream, const std::string& Pattern,
+                      const std::string& Replacement, bool IgnoreCase, int32_t CondToken,
+                      int32_t CondMode, const std::string& CondText, const TTokenProc& TokenProc,
+                      const TReplaceProgress& Progress) {
+  if (Pattern.empty()) return false;
+  Stringl::TGrep grep(nullptr);
+  Compile(grep, Pattern, IgnoreCase);
+  return ReplaceAll(grep, Subject, OutStream, Replacement, IgnoreCase, CondToken, CondMode,
+                    CondText, TokenProc, Progress);
+}
+
+bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const std::string& Pattern,
+                      const std::string& Replacement, bool IgnoreCase, int32_t CondToken,
+                      int32_t CondMode, const std::string& CondText, const TTokenProc& TokenProc,
+                      const TReplaceProgress& Progress) {
+  if (Pattern.empty()) return false;
+  Stringl::TGrep grep(nullptr);
+  Compile(grep, Pattern, IgnoreCase);  // before the output is touched
+  // The input is searched where it lies, unless the output is the same stream: then it is
+  // searched in a copy taken before the stream is cleared.
+  std::string own_copy;
+  std::string_view subject(reinterpret_cast<const char*>(InStream.Memory()),
+                           static_cast<size_t>(InStream.GetSize()));
+  if (&InStream == &OutStream) {
+    own_copy.assign(subject);
+    subject = own_copy;
+  }
+  InStream.SetPosition(InStream.GetSize());
+  OutStream.Clear();
+  // Room for an output as long as the input, taken at once rather than grown write by write.
+  OutStream.SetSize(InStream.GetSize());
+  OutStream.SetSize(0);
+  return ReplaceAll(grep, subject, OutStream, Replacement, IgnoreCase, CondToken, CondMode,
+                    CondText, TokenProc, Progress);
+}
+
 std::string SearchAndReplace(std::string_view Subject, const std::string& Pattern,
                              const std::string& Replacement, bool IgnoreCase) {
-  TMemoryStream in, out;
-  WriteBytes(in, Subject.data(), static_cast<int64_t>(Subject.size()));
-  if (!SearchAndReplace(in, out, Pattern, Replacement, IgnoreCase, 0, 0, "", {}))
+  TMemoryStream out;
+  if (!SearchAndReplace(Subject, out, Pattern, Replacement, IgnoreCase, 0, 0, "", {}))
     return std::string(Subject);
   return std::string(out.View());
 }

@@ -45,6 +45,15 @@ bool SearchAndReplace(TMemoryStream& InStream, TMemoryStream& OutStream, const s
                       int32_t CondMode, const std::string& CondText, const TTokenProc& TokenProc,
                       const TReplaceProgress& Progress = {});
 
+// The same over bytes that lie anywhere (a mapped file, a buffer of the caller's), writing the
+// result to any stream as it goes, so that the output need not be held: `OutStream` is
+// written at its position and not cleared first. What matched and what is written are as
+// above; a pattern that does not compile raises EVEKStringlError before anything is written.
+bool SearchAndReplace(std::string_view Subject, vek::platform::TStream& OutStream,
+                      const std::string& Pattern, const std::string& Replacement, bool IgnoreCase,
+                      int32_t CondToken, int32_t CondMode, const std::string& CondText,
+                      const TTokenProc& TokenProc, const TReplaceProgress& Progress = {});
+
 // The same on a byte string, for a program that holds its text in one: `Subject` with every
 // match of `Pattern` replaced by `Replacement` (always, no label procedure); `Subject` as it is
 // when nothing matched or `Pattern` is empty. A pattern that does not compile raises

@@ -38,6 +38,13 @@ Outcome Replace(const std::string& input, const std::string& pattern, const std:
   r.out = Content(out);
   EXPECT_EQ(Content(in), input);
   EXPECT_EQ(in.GetPosition(), in.GetSize());
+  // The form over bytes anywhere writes the same at the output's position, clearing nothing.
+  TMemoryStream appended;
+  Fill(appended, "kept:");
+  EXPECT_EQ(SearchAndReplace(std::string_view(input), appended, pattern, tmpl, ignore_case,
+                             cond_token, cond_mode, cond_text, proc),
+            r.found);
+  EXPECT_EQ(Content(appended), "kept:" + r.out);
   return r;
 }
 
@@ -149,7 +156,7 @@ TEST(SearchAndReplace, TokenProcGetsLabelAndText) {
   Outcome r = Replace("k=12;k=7", "k=[0-9]+", "@tag@2@3@other@1", false, 0, 0, {}, RecordAndWrap);
   EXPECT_EQ(r.out, "<12><k=>;<7><k=>");
   // The label of '@other' is passed with token 1; tokens without a label are not passed.
-  ASSERT_EQ(g_calls.size(), 4u);
+  ASSERT_EQ(g_calls.size(), 8u);  // four by each of the two forms Replace runs
   EXPECT_EQ(g_calls[0], std::make_pair(std::string("tag"), std::string("12")));
   EXPECT_EQ(g_calls[1], std::make_pair(std::string("other"), std::string("k=")));
   // Without a procedure the labels are dropped.
