@@ -1,6 +1,8 @@
 #include "vek/platform/utf8.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace vek::platform {
 namespace {
@@ -30,6 +32,20 @@ void SecondByteRange(uint8_t lead, uint8_t& lo, uint8_t& hi) {
   if (lead == 0xED) hi = 0x9F;
   if (lead == 0xF0) lo = 0x90;
   if (lead == 0xF4) hi = 0x8F;
+}
+
+// The end of the run of ASCII bytes that starts at `i`: the index of the first byte from 0x80
+// on, or the size. Eight bytes are looked at together while they last.
+size_t AsciiRunEnd(std::string_view s, size_t i) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  while (i + 8 <= s.size()) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & kHighBits) break;
+    i += 8;
+  }
+  while (i < s.size() && static_cast<uint8_t>(s[i]) < 0x80) ++i;
+  return i;
 }
 
 }  // namespace
@@ -73,8 +89,7 @@ void AppendUtf8(char32_t u, std::string& out) {
 void AppendCp1252AsUtf8(std::string_view bytes, std::string& out) {
   size_t i = 0;
   while (i < bytes.size()) {
-    size_t run = i;
-    while (run < bytes.size() && static_cast<uint8_t>(bytes[run]) < 0x80) ++run;
+    const size_t run = AsciiRunEnd(bytes, i);
     out.append(bytes.substr(i, run - i));
     if (run == bytes.size()) break;
     AppendUtf8(Cp1252ToCodePoint(static_cast<uint8_t>(bytes[run])), out);
@@ -133,8 +148,7 @@ bool Utf8ToCp1252Decoder::Feed(std::string_view piece, std::string& out) {
     const uint8_t c = static_cast<uint8_t>(piece[i]);
     if (need_ == 0) {
       if (c < 0x80) {  // a run of ASCII goes across whole
-        size_t run = i + 1;
-        while (run < piece.size() && static_cast<uint8_t>(piece[run]) < 0x80) ++run;
+        const size_t run = AsciiRunEnd(piece, i + 1);
         out.append(piece.substr(i, run - i));
         offset_ += run - i;
         i = run;

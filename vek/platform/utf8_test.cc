@@ -35,6 +35,27 @@ TEST(Utf8, EveryByteGoesThereAndBack) {
   EXPECT_EQ(Cp1252ToUtf8("caf\xE9 \x80 5"), "caf\xC3\xA9 \xE2\x82\xAC 5");
 }
 
+// ASCII is passed on eight bytes at a time: a byte from 0x80 on is met at every place of a run.
+TEST(Utf8, AHighByteIsMetAtEveryPlaceOfAnAsciiRun) {
+  for (size_t len = 1; len <= 24; ++len) {
+    for (size_t at = 0; at < len; ++at) {
+      std::string cp1252(len, 'a');
+      cp1252[at] = '\xE9';
+      const std::string utf8 = Cp1252ToUtf8(cp1252);
+      EXPECT_EQ(utf8, std::string(at, 'a') + "\xC3\xA9" + std::string(len - at - 1, 'a'));
+      std::string back;
+      ASSERT_TRUE(Utf8ToCp1252(utf8, back)) << len << " " << at;
+      EXPECT_EQ(back, cp1252);
+      std::string bad = std::string(len, 'a'), out;
+      bad[at] = '\xFF';
+      Utf8Error e;
+      EXPECT_FALSE(Utf8ToCp1252(bad, out, &e));
+      EXPECT_EQ(e.offset, at) << len;
+      EXPECT_EQ(out, std::string(at, 'a'));
+    }
+  }
+}
+
 // Each problem the substitute sees, as kind@offset, and the text with '?' for each.
 struct Seen {
   std::string out;
