@@ -59,6 +59,12 @@ class Grep {
     const int32_t n = grep_.NumTokens();
     per_line_ = n > 0 && (grep_.GetRegExpToken(1).Action == Stringl::taBol ||
                           grep_.GetRegExpToken(n).Action == Stringl::taEol);
+    fixed_ = n > 0 && grep_.RegExp() != ".*";
+    for (int32_t k = 1; k <= n; ++k) {
+      const Stringl::TGrepTokenAct act = grep_.GetRegExpToken(k).Action;
+      fixed_ = fixed_ &&
+               (act == Stringl::taNormal || act == Stringl::taAnyByte || act == Stringl::taSet);
+    }
   }
 
   // Searches one input; false once -q has its answer.
@@ -121,24 +127,51 @@ class Grep {
     nul_ = nul;
     size_t pos = 0;
     while (pos < text.size() && !stopped_) {
-      size_t from = pos;  // where the line that may match begins
+      size_t from = pos;         // where the line that may match begins
+      size_t hit = 0, size = 0;  // the first match in the text from `pos` on, once found
       if (!per_line_) {
         int64_t start = 0, stop = 0;
-        size_t hit = Find(text.substr(pos), start, stop)
-                         ? pos + static_cast<size_t>(std::max<int64_t>(start, 1)) - 1
-                         : text.size();
+        hit = Find(text.substr(pos), start, stop)
+                  ? pos + static_cast<size_t>(std::max<int64_t>(start, 1)) - 1
+                  : text.size();
         if (hit >= text.size()) {
           Unselected(text, pos, text.size());
           return;
         }
-        const size_t end = FindLastEnd(text.substr(pos, hit - pos), nul_);
-        from = end == std::string_view::npos ? pos : pos + end + 1;
+        size = static_cast<size_t>(stop - start + 1);
+        const size_t end = LineEnd(text, hit);
+        if (fixed_ && !LineStartNeeded() && Matched(text, pos, end, hit, size)) {
+          pos = end + 1;
+          continue;
+        }
+        const size_t last = FindLastEnd(text.substr(pos, hit - pos), nul_);
+        from = last == std::string_view::npos ? pos : pos + last + 1;
         Unselected(text, pos, from);
       }
       const size_t end = LineEnd(text, from);
-      Line(text, from, end);
+      if (!fixed_ || !Matched(text, from, end, hit, size)) Line(text, from, end);
       pos = end + 1;
     }
+  }
+
+  // Whether the start of a selected line matters: to show it or its number, to pass the lines
+  // before it (each selected by -v, or to be looked at for a NUL), or to search it again.
+  bool LineStartNeeded() const {
+    return nul_ || o_.invert || o_.numbers || o_.positions || !(o_.count || o_.quiet);
+  }
+
+  // The line [from, end) of `text` when the text's first match from its start on, `size`
+  // bytes at `hit`, lies within the line as it is shown: a pattern of fixed length reads only
+  // the bytes it matches, so that is the line's own first match too. False, and nothing done,
+  // when the match reaches past the line. `from` may lie before the line's start where
+  // LineStartNeeded is false: the line is then only counted.
+  bool Matched(std::string_view text, size_t from, size_t end, size_t hit, size_t size) {
+    bool at_nul;
+    std::string_view line = Shown(text, from, end, at_nul);
+    if (hit + size > from + line.size()) return false;
+    const auto start = static_cast<int64_t>(hit - from) + 1;
+    Decide(line, true, start, start + static_cast<int64_t>(size) - 1, at_nul);
+    return true;
   }
 
   size_t LineEnd(std::string_view text, size_t from) const {
@@ -179,11 +212,16 @@ class Grep {
   }
 
   void Line(std::string_view text, size_t from, size_t end) {
-    ++number_;
     bool at_nul;
     std::string_view line = Shown(text, from, end, at_nul);
     int64_t start = 0, stop = 0;
     const bool match = Find(line, start, stop);
+    Decide(line, match, start, stop, at_nul);
+  }
+
+  // The next line, `match` telling whether the pattern matches it (at [start, stop]).
+  void Decide(std::string_view line, bool match, int64_t start, int64_t stop, bool at_nul) {
+    ++number_;
     if (match != o_.invert) Select(line, start, stop, at_nul);
     binary_ = binary_ || at_nul;
   }
@@ -222,6 +260,7 @@ class Grep {
   Stringl::TGrep grep_;
   Stringl::TGrepWideMatch wide_;
   bool per_line_ = false;
+  bool fixed_ = false;  // every match has the pattern's one length: strings, '.' and sets only
   std::string head_, name_, prefix_;
   int64_t number_ = 0, count_ = 0;
   bool nul_ = false;     // the text being searched may hold a NUL

@@ -39,12 +39,28 @@ constexpr std::array<uint8_t, 256> kTextFrequency = [] {
 
 bool IsSmallLetter(uint8_t c) { return c >= 'a' && c <= 'z'; }
 
-// The literal at `p` (which has room for it).
-bool EqualAt(const TLiteral& lit, const uint8_t* p) {
-  if (!lit.fold) return std::memcmp(p, lit.str, lit.len) == 0;
-  for (size_t i = 0; i < lit.len; ++i)
-    if (LowerAscii(p[i]) != lit.str[i]) return false;
-  return true;
+template <class Word>
+Word Load(const uint8_t* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether the `n` bytes at `a` and `b` are the same: short ones as two words that may overlap,
+// which is cheaper than a call.
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+  if (n >= 8 && n <= 16)
+    return Load<uint64_t>(a) == Load<uint64_t>(b) &&
+           Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
+  if (n >= 4 && n < 8)
+    return Load<uint32_t>(a) == Load<uint32_t>(b) &&
+           Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
+  if (n < 4) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  return std::memcmp(a, b, n) == 0;
 }
 
 // Tests every start in [from, last] (last + len <= n); nullptr when none holds the literal.
@@ -52,7 +68,7 @@ const uint8_t* FindAtEachStart(const TLiteral& lit, const uint8_t* hay, size_t f
   const uint8_t b = lit.str[lit.rare[0]];
   for (size_t i = from; i <= last; ++i) {
     const uint8_t c = hay[i + lit.rare[0]];
-    if ((c == b || (lit.fold && LowerAscii(c) == b)) && EqualAt(lit, hay + i)) return hay + i;
+    if ((c == b || (lit.fold && LowerAscii(c) == b)) && LiteralAt(lit, hay + i)) return hay + i;
   }
   return nullptr;
 }
@@ -67,7 +83,7 @@ const uint8_t* FindByRareByte(const TLiteral& lit, const uint8_t* hay, size_t n)
     const void* hit = std::memchr(p, b, static_cast<size_t>(end - p));
     if (hit == nullptr) return nullptr;
     const uint8_t* at = static_cast<const uint8_t*>(hit);
-    if (EqualAt(lit, at - r)) return at - r;
+    if (LiteralAt(lit, at - r)) return at - r;
     p = at + 1;
   }
   return nullptr;
@@ -102,7 +118,7 @@ __attribute__((target("avx2"))) inline uint32_t Mask(__m256i lanes) {
 const uint8_t* CheckStarts(const TLiteral& lit, const uint8_t* p, uint64_t mask) {
   for (; mask != 0; mask &= mask - 1) {
     const uint8_t* at = p + std::countr_zero(mask);
-    if (EqualAt(lit, at)) return at;
+    if (LiteralAt(lit, at)) return at;
   }
   return nullptr;
 }
@@ -174,6 +190,13 @@ bool HasAvx2() {
 #endif
 
 }  // namespace
+
+bool LiteralAt(const TLiteral& lit, const uint8_t* p) {
+  if (!lit.fold) return SameBytes(p, lit.str, lit.len);
+  for (size_t i = 0; i < lit.len; ++i)
+    if (LowerAscii(p[i]) != lit.str[i]) return false;
+  return true;
+}
 
 TLiteral MakeLiteral(const uint8_t* str, size_t len, bool fold) {
   TLiteral lit;

@@ -179,14 +179,7 @@ void TGrepMatcher::Prepare(const TGrep& g) {
 bool TGrepMatcher::StrAt(const Step& t, int64_t p) const {
   if (t.len == 0) return true;
   if (t.never || p + t.len - 1 > len_) return false;
-  const uint8_t* s = s_ + (p - 1);
-  if (!fold_) {
-    if (s[0] != t.str[0]) return false;
-    return t.len == 1 || std::memcmp(s + 1, t.str + 1, static_cast<size_t>(t.len - 1)) == 0;
-  }
-  for (int32_t i = 0; i < t.len; ++i)
-    if (LowerAscii(s[i]) != t.str[i]) return false;
-  return true;
+  return internal::LiteralAt(t.literal, s_ + (p - 1));
 }
 
 bool TGrepMatcher::Occ(const Step& t, int64_t q) const {

@@ -26,6 +26,9 @@ struct TLiteral {
 // Prepares `str` (len >= 1 bytes) for FindLiteral.
 TLiteral MakeLiteral(const uint8_t* str, size_t len, bool fold);
 
+// Whether the literal is at `p`, which has room for it.
+bool LiteralAt(const TLiteral& lit, const uint8_t* p);
+
 // The first start in the `n` bytes at `hay` at which the whole literal occurs, or nullptr.
 const uint8_t* FindLiteral(const TLiteral& lit, const uint8_t* hay, size_t n);
 
