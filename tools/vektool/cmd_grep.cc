@@ -154,10 +154,11 @@ class Grep {
     }
   }
 
-  // Whether the start of a selected line matters: to show it or its number, to pass the lines
-  // before it (each selected by -v, or to be looked at for a NUL), or to search it again.
+  // Whether the start of a selected line matters: to show it or its number, or to pass the
+  // lines before it, each selected by -v. (Whether a NUL came before matters only to lines
+  // that are shown.)
   bool LineStartNeeded() const {
-    return nul_ || o_.invert || o_.numbers || o_.positions || !(o_.count || o_.quiet);
+    return o_.invert || o_.numbers || o_.positions || !(o_.count || o_.quiet);
   }
 
   // The line [from, end) of `text` when the text's first match from its start on, `size`
