@@ -5,6 +5,8 @@
 // same place), and that line alone decides. Patterns anchored with '^' or '$' are matched line
 // by line, since in the block the anchors mean its ends.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,10 +42,54 @@ const std::string kHelp =
 // The first line end in `text` at or after `from`, or npos. `nul` says whether `text` may
 // hold a NUL at all.
 size_t FindEnd(std::string_view text, size_t from, bool nul) {
-  return nul ? text.find_first_of(std::string_view("\n\0", 2), from) : text.find('\n', from);
+  const size_t lf = text.find('\n', from);  // memchr, as the NUL below
+  if (!nul) return lf;
+  const size_t to = std::min(lf, text.size());
+  const void* at = std::memchr(text.data() + from, 0, to - from);
+  return at != nullptr ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : lf;
 }
+
+// The bytes of `w` that are 0, as 0x80 in each (exactly: no borrow reaches a neighbour).
+constexpr uint64_t ZeroBytes(uint64_t w) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+
+// The last line end in `text`, or npos: eight bytes a step from the end where words hold
+// their bytes in memory order from the lowest.
 size_t FindLastEnd(std::string_view text, bool nul) {
-  return nul ? text.find_last_of(std::string_view("\n\0", 2)) : text.rfind('\n');
+  size_t n = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kLf = 0x0A0A0A0A0A0A0A0A;
+    for (; n >= 8; n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + n - 8, 8);
+      const uint64_t ends = ZeroBytes(w ^ kLf) | (nul ? ZeroBytes(w) : 0);
+      if (ends != 0) return n - 8 + static_cast<size_t>(63 - std::countl_zero(ends)) / 8;
+    }
+  }
+  for (; n > 0; --n)
+    if (text[n - 1] == '\n' || (nul && text[n - 1] == '\0')) return n - 1;
+  return std::string_view::npos;
+}
+// The number of bytes `c` in `text`, summed in byte-wide counters over runs of 255 steps of 32
+// bytes, a loop the compiler turns into vector compares.
+int64_t CountByte(std::string_view text, char c) {
+  constexpr size_t kStep = 32, kRun = 255 * kStep;
+  int64_t total = 0;
+  const char* p = text.data();
+  size_t n = text.size();
+  while (n >= kStep) {
+    const size_t run = std::min(n - n % kStep, kRun);
+    uint8_t sums[kStep] = {};
+    for (size_t i = 0; i < run; i += kStep)
+      for (size_t j = 0; j < kStep; ++j) sums[j] = static_cast<uint8_t>(sums[j] + (p[i + j] == c));
+    for (uint8_t sum : sums) total += sum;
+    p += run;
+    n -= run;
+  }
+  for (; n > 0; --n) total += *p++ == c;
+  return total;
 }
 bool HasNul(std::string_view text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
 
@@ -196,8 +242,8 @@ class Grep {
       if (nul_ && !binary_ && std::memchr(text.data() + from, 0, to - from) != nullptr)
         binary_ = true;
       if (o_.numbers || o_.positions) {
-        number_ += std::count(text.begin() + from, text.begin() + to, '\n');
-        if (nul_) number_ += std::count(text.begin() + from, text.begin() + to, '\0');
+        const std::string_view passed = text.substr(from, to - from);
+        number_ += CountByte(passed, '\n') + (nul_ ? CountByte(passed, '\0') : 0);
       }
       return;
     }

@@ -121,6 +121,30 @@ TEST(VektoolGrep, NulBytesFinalCrAndEscapedLetters) {
   EXPECT_EQ(RunVektool({"replace", "-i", "\\#41", "X"}, "aAb").out, "XXb");
 }
 
+// Line numbers count every line end passed over, in runs of empty lines far longer than the
+// counters of a run (255 per byte place) and among NUL ends.
+TEST(VektoolGrep, LineNumbersCountEveryLineEnd) {
+  const std::string nul(1, '\0');
+  const struct {
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {std::string(70000, '\n') + "abc\n", "70001:abc\n"},
+      {"x\n" + std::string(9000, '\n') + "x" + std::string(9000, '\n') + "abc", "18002:abc\n"},
+      {std::string(5000, '\r') + "\n" + std::string(3000, '\n') + "abc\r\n", "3002:abc\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunVektool({"grep", "-n", "abc"}, c.input);
+    EXPECT_EQ(r.out, c.out) << r.err;
+  }
+  auto r =
+      RunVektool({"grep", "-c", "-n", "abc"}, std::string(9000, '\0') + "abc" + nul + "x\nabc\n");
+  EXPECT_EQ(r.out, "2\n");
+  r = RunVektool({"grep", "-v", "-n", "x"}, "x" + nul + std::string(600, '\n') + "abc");
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("binary file matches"), std::string::npos);
+}
+
 // Several MiB of lines of random lengths (some far longer than a read block, some ending in
 // CR LF, the last without LF): the block search selects exactly the lines that matching each
 // line alone selects.

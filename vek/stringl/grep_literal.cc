@@ -63,12 +63,20 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
   return std::memcmp(a, b, n) == 0;
 }
 
+// The literal at `p` (which has room for it). Kept here, where the scans can inline it.
+inline bool EqualAt(const TLiteral& lit, const uint8_t* p) {
+  if (!lit.fold) return SameBytes(p, lit.str, lit.len);
+  for (size_t i = 0; i < lit.len; ++i)
+    if (LowerAscii(p[i]) != lit.str[i]) return false;
+  return true;
+}
+
 // Tests every start in [from, last] (last + len <= n); nullptr when none holds the literal.
 const uint8_t* FindAtEachStart(const TLiteral& lit, const uint8_t* hay, size_t from, size_t last) {
   const uint8_t b = lit.str[lit.rare[0]];
   for (size_t i = from; i <= last; ++i) {
     const uint8_t c = hay[i + lit.rare[0]];
-    if ((c == b || (lit.fold && LowerAscii(c) == b)) && LiteralAt(lit, hay + i)) return hay + i;
+    if ((c == b || (lit.fold && LowerAscii(c) == b)) && EqualAt(lit, hay + i)) return hay + i;
   }
   return nullptr;
 }
@@ -83,7 +91,7 @@ const uint8_t* FindByRareByte(const TLiteral& lit, const uint8_t* hay, size_t n)
     const void* hit = std::memchr(p, b, static_cast<size_t>(end - p));
     if (hit == nullptr) return nullptr;
     const uint8_t* at = static_cast<const uint8_t*>(hit);
-    if (LiteralAt(lit, at - r)) return at - r;
+    if (EqualAt(lit, at - r)) return at - r;
     p = at + 1;
   }
   return nullptr;
@@ -118,7 +126,7 @@ __attribute__((target("avx2"))) inline uint32_t Mask(__m256i lanes) {
 const uint8_t* CheckStarts(const TLiteral& lit, const uint8_t* p, uint64_t mask) {
   for (; mask != 0; mask &= mask - 1) {
     const uint8_t* at = p + std::countr_zero(mask);
-    if (LiteralAt(lit, at)) return at;
+    if (EqualAt(lit, at)) return at;
   }
   return nullptr;
 }
@@ -141,10 +149,12 @@ __attribute__((target("avx2"))) inline __m256i AlignedLanes(const uint8_t* q, __
 }
 
 // The first `q` from `q` on, in steps of 128 bytes, whose 128 bytes hold a byte that `f`
-// takes; the last `q` that leaves 128 bytes before `end` when none does.
+// takes, with in `found` the lanes that take it, 32 a word; the last `q` that leaves 128 bytes
+// before `end` when none does.
 template <bool kFold>
 __attribute__((target("avx2"))) const uint8_t* SkipAbsent(const uint8_t* q, const uint8_t* end,
-                                                          const FilterByte& f) {
+                                                          const FilterByte& f,
+                                                          uint32_t (&found)[4]) {
   const __m256i want = f.want, fold_bit = f.fold_bit;
   for (; end - q >= 128; q += 128) {
     const __m256i a = AlignedLanes<kFold>(q, fold_bit, want);
@@ -152,7 +162,13 @@ __attribute__((target("avx2"))) const uint8_t* SkipAbsent(const uint8_t* q, cons
     const __m256i c = AlignedLanes<kFold>(q + 64, fold_bit, want);
     const __m256i d = AlignedLanes<kFold>(q + 96, fold_bit, want);
     const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
-    if (!_mm256_testz_si256(any, any)) break;
+    if (!_mm256_testz_si256(any, any)) {
+      found[0] = Mask(a);
+      found[1] = Mask(b);
+      found[2] = Mask(c);
+      found[3] = Mask(d);
+      break;
+    }
   }
   return q;
 }
@@ -170,12 +186,16 @@ __attribute__((target("avx2"))) const uint8_t* FindAvx2(const TLiteral& lit, con
   const uint8_t* const end = hay + (n - reach) + f0.at;  // past the last start's rarest byte
   for (;;) {
     const uint8_t* q = hay + i + f0.at;
-    q = lit.fold && IsSmallLetter(lit.str[f0.at]) ? SkipAbsent<true>(q, end, f0)
-                                                  : SkipAbsent<false>(q, end, f0);
+    uint32_t found[4] = {};
+    q = lit.fold && IsSmallLetter(lit.str[f0.at]) ? SkipAbsent<true>(q, end, f0, found)
+                                                  : SkipAbsent<false>(q, end, f0, found);
     i = static_cast<size_t>(q - hay) - f0.at;
     if (i + reach + 128 > n) break;
-    for (size_t j = i; j < i + 128; j += 32)
-      if (const uint8_t* at = Check32(lit, hay + j, f1, Lanes(hay + j, f0))) return at;
+    for (size_t k = 0; k < 4; ++k) {
+      const uint8_t* p = hay + i + 32 * k;
+      if (found[k] == 0) continue;
+      if (const uint8_t* at = CheckStarts(lit, p, found[k] & Mask(Lanes(p, f1)))) return at;
+    }
     i += 128;
   }
   for (; i + reach + 32 <= n; i += 32)
@@ -191,12 +211,7 @@ bool HasAvx2() {
 
 }  // namespace
 
-bool LiteralAt(const TLiteral& lit, const uint8_t* p) {
-  if (!lit.fold) return SameBytes(p, lit.str, lit.len);
-  for (size_t i = 0; i < lit.len; ++i)
-    if (LowerAscii(p[i]) != lit.str[i]) return false;
-  return true;
-}
+bool LiteralAt(const TLiteral& lit, const uint8_t* p) { return EqualAt(lit, p); }
 
 TLiteral MakeLiteral(const uint8_t* str, size_t len, bool fold) {
   TLiteral lit;
