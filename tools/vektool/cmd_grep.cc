@@ -3,7 +3,9 @@
 // Each block of input is searched as a whole: the next match in the block points at the
 // first line that can hold one (every match inside a line is also a match of the block at the
 // same place), and that line alone decides. Patterns anchored with '^' or '$' are matched line
-// by line, since in the block the anchors mean its ends.
+// by line, since in the block the anchors mean its ends. A pattern of fixed length (strings,
+// '.' and sets) looks at no byte beyond the ones it matches, so a block match that lies within
+// its line is the line's own first match, and the line is not searched again.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -72,6 +74,7 @@ size_t FindLastEnd(std::string_view text, bool nul) {
     if (text[n - 1] == '\n' || (nul && text[n - 1] == '\0')) return n - 1;
   return std::string_view::npos;
 }
+
 // The number of bytes `c` in `text`, summed in byte-wide counters over runs of 255 steps of 32
 // bytes, a loop the compiler turns into vector compares.
 int64_t CountByte(std::string_view text, char c) {
@@ -105,7 +108,7 @@ class Grep {
     const int32_t n = grep_.NumTokens();
     per_line_ = n > 0 && (grep_.GetRegExpToken(1).Action == Stringl::taBol ||
                           grep_.GetRegExpToken(n).Action == Stringl::taEol);
-    fixed_ = n > 0 && grep_.RegExp() != ".*";
+    fixed_ = n > 0;
     for (int32_t k = 1; k <= n; ++k) {
       const Stringl::TGrepTokenAct act = grep_.GetRegExpToken(k).Action;
       fixed_ = fixed_ &&
@@ -174,8 +177,11 @@ class Grep {
     size_t pos = 0;
     while (pos < text.size() && !stopped_) {
       size_t from = pos;         // where the line that may match begins
+      size_t end = 0;            // and where it ends
       size_t hit = 0, size = 0;  // the first match in the text from `pos` on, once found
-      if (!per_line_) {
+      if (per_line_) {
+        end = LineEnd(text, from);
+      } else {
         int64_t start = 0, stop = 0;
         hit = Find(text.substr(pos), start, stop)
                   ? pos + static_cast<size_t>(std::max<int64_t>(start, 1)) - 1
@@ -185,7 +191,7 @@ class Grep {
           return;
         }
         size = static_cast<size_t>(stop - start + 1);
-        const size_t end = LineEnd(text, hit);
+        end = LineEnd(text, hit);
         if (fixed_ && !LineStartNeeded() && Matched(text, pos, end, hit, size)) {
           pos = end + 1;
           continue;
@@ -194,7 +200,6 @@ class Grep {
         from = last == std::string_view::npos ? pos : pos + last + 1;
         Unselected(text, pos, from);
       }
-      const size_t end = LineEnd(text, from);
       if (!fixed_ || !Matched(text, from, end, hit, size)) Line(text, from, end);
       pos = end + 1;
     }
