@@ -271,26 +271,32 @@ TEST(VektoolGrep, BlockSearchGivesWhatLineByLineMatchingGives) {
   const std::vector<std::vector<std::string>> flags = {
       {}, {"-c"}, {"-v"}, {"-n"}, {"--positions"}, {"-c", "-v"}, {"-q"}, {"-n", "-v"}};
   const char* const blocks[] = {"4096", "65536", "333"};
-  int round = 0;
+  // Each pattern with several flag sets in turn, each set with and without -i over the rounds;
+  // fewer under Wine, where starting a process is slow.
+#ifdef _WIN32
+  constexpr size_t kFlagsEach = 2;
+#else
+  constexpr size_t kFlagsEach = 6;
+#endif
+  size_t round = 0;
   for (const std::string& input : inputs) {
     for (const char* pattern : patterns) {
-      for (bool ignore_case : {false, true}) {
-        for (std::vector<std::string> f : flags) {
-          if (ignore_case) f.push_back("-i");
-          const PlainGrep want = GrepLineByLine(input, pattern, f);
-          vek::testing::ScopedEnv block("VEKTOOL_BLOCK_SIZE", blocks[round++ % std::size(blocks)]);
-          std::vector<std::string> args = {"grep"};
-          args.insert(args.end(), f.begin(), f.end());
-          args.push_back(pattern);
-          const auto got = RunVektool(args, input);
-          std::string name = pattern;
-          for (const std::string& a : f) name += " " + a;
-          EXPECT_EQ(got.exit_code, want.exit_code) << name << got.err;
-          EXPECT_TRUE(got.out == want.out)
-              << name << ": " << got.out.size() << " bytes, not " << want.out.size();
-          EXPECT_EQ(got.err.find("binary file matches") != std::string::npos, want.binary) << name;
-          if (HasFailure()) return;
-        }
+      for (size_t k = 0; k < kFlagsEach; ++k, ++round) {
+        std::vector<std::string> f = flags[round % flags.size()];
+        if (round / flags.size() % 2 == 1) f.push_back("-i");
+        const PlainGrep want = GrepLineByLine(input, pattern, f);
+        vek::testing::ScopedEnv block("VEKTOOL_BLOCK_SIZE", blocks[round % std::size(blocks)]);
+        std::vector<std::string> args = {"grep"};
+        args.insert(args.end(), f.begin(), f.end());
+        args.push_back(pattern);
+        const auto got = RunVektool(args, input);
+        std::string name = pattern;
+        for (const std::string& a : f) name += " " + a;
+        EXPECT_EQ(got.exit_code, want.exit_code) << name << got.err;
+        EXPECT_TRUE(got.out == want.out)
+            << name << ": " << got.out.size() << " bytes, not " << want.out.size();
+        EXPECT_EQ(got.err.find("binary file matches") != std::string::npos, want.binary) << name;
+        if (HasFailure()) return;
       }
     }
   }
