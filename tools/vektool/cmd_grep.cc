@@ -3,8 +3,12 @@
 // Each block of input is searched as a whole: the next match in the block points at the
 // first line that can hold one (every match inside a line is also a match of the block at the
 // same place), and that line alone decides. Patterns anchored with '^' or '$' are matched line
-// by line, since in the block the anchors mean its ends.
+// by line, since in the block the anchors mean its ends. A pattern of fixed length (strings,
+// '.' and sets) looks at no byte beyond the ones it matches, so a block match that lies within
+// its line is the line's own first match, and the line is not searched again.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,10 +44,55 @@ const std::string kHelp =
 // The first line end in `text` at or after `from`, or npos. `nul` says whether `text` may
 // hold a NUL at all.
 size_t FindEnd(std::string_view text, size_t from, bool nul) {
-  return nul ? text.find_first_of(std::string_view("\n\0", 2), from) : text.find('\n', from);
+  const size_t lf = text.find('\n', from);  // memchr, as the NUL below
+  if (!nul) return lf;
+  const size_t to = std::min(lf, text.size());
+  const void* at = std::memchr(text.data() + from, 0, to - from);
+  return at != nullptr ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : lf;
 }
+
+// The bytes of `w` that are 0, as 0x80 in each (exactly: no borrow reaches a neighbour).
+constexpr uint64_t ZeroBytes(uint64_t w) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+
+// The last line end in `text`, or npos: eight bytes a step from the end where words hold
+// their bytes in memory order from the lowest.
 size_t FindLastEnd(std::string_view text, bool nul) {
-  return nul ? text.find_last_of(std::string_view("\n\0", 2)) : text.rfind('\n');
+  size_t n = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kLf = 0x0A0A0A0A0A0A0A0A;
+    for (; n >= 8; n -= 8) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + n - 8, 8);
+      const uint64_t ends = ZeroBytes(w ^ kLf) | (nul ? ZeroBytes(w) : 0);
+      if (ends != 0) return n - 8 + static_cast<size_t>(63 - std::countl_zero(ends)) / 8;
+    }
+  }
+  for (; n > 0; --n)
+    if (text[n - 1] == '\n' || (nul && text[n - 1] == '\0')) return n - 1;
+  return std::string_view::npos;
+}
+
+// The number of bytes `c` in `text`, summed in byte-wide counters over runs of 255 steps of 32
+// bytes, a loop the compiler turns into vector compares.
+int64_t CountByte(std::string_view text, char c) {
+  constexpr size_t kStep = 32, kRun = 255 * kStep;
+  int64_t total = 0;
+  const char* p = text.data();
+  size_t n = text.size();
+  while (n >= kStep) {
+    const size_t run = std::min(n - n % kStep, kRun);
+    uint8_t sums[kStep] = {};
+    for (size_t i = 0; i < run; i += kStep)
+      for (size_t j = 0; j < kStep; ++j) sums[j] = static_cast<uint8_t>(sums[j] + (p[i + j] == c));
+    for (uint8_t sum : sums) total += sum;
+    p += run;
+    n -= run;
+  }
+  for (; n > 0; --n) total += *p++ == c;
+  return total;
 }
 bool HasNul(std::string_view text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
 
@@ -59,6 +108,12 @@ class Grep {
     const int32_t n = grep_.NumTokens();
     per_line_ = n > 0 && (grep_.GetRegExpToken(1).Action == Stringl::taBol ||
                           grep_.GetRegExpToken(n).Action == Stringl::taEol);
+    fixed_ = n > 0;
+    for (int32_t k = 1; k <= n; ++k) {
+      const Stringl::TGrepTokenAct act = grep_.GetRegExpToken(k).Action;
+      fixed_ = fixed_ &&
+               (act == Stringl::taNormal || act == Stringl::taAnyByte || act == Stringl::taSet);
+    }
   }
 
   // Searches one input; false once -q has its answer.
@@ -121,24 +176,54 @@ class Grep {
     nul_ = nul;
     size_t pos = 0;
     while (pos < text.size() && !stopped_) {
-      size_t from = pos;  // where the line that may match begins
-      if (!per_line_) {
+      size_t from = pos;         // where the line that may match begins
+      size_t end = 0;            // and where it ends
+      size_t hit = 0, size = 0;  // the first match in the text from `pos` on, once found
+      if (per_line_) {
+        end = LineEnd(text, from);
+      } else {
         int64_t start = 0, stop = 0;
-        size_t hit = Find(text.substr(pos), start, stop)
-                         ? pos + static_cast<size_t>(std::max<int64_t>(start, 1)) - 1
-                         : text.size();
+        hit = Find(text.substr(pos), start, stop)
+                  ? pos + static_cast<size_t>(std::max<int64_t>(start, 1)) - 1
+                  : text.size();
         if (hit >= text.size()) {
           Unselected(text, pos, text.size());
           return;
         }
-        const size_t end = FindLastEnd(text.substr(pos, hit - pos), nul_);
-        from = end == std::string_view::npos ? pos : pos + end + 1;
+        size = static_cast<size_t>(stop - start + 1);
+        end = LineEnd(text, hit);
+        if (fixed_ && !LineStartNeeded() && Matched(text, pos, end, hit, size)) {
+          pos = end + 1;
+          continue;
+        }
+        const size_t last = FindLastEnd(text.substr(pos, hit - pos), nul_);
+        from = last == std::string_view::npos ? pos : pos + last + 1;
         Unselected(text, pos, from);
       }
-      const size_t end = LineEnd(text, from);
-      Line(text, from, end);
+      if (!fixed_ || !Matched(text, from, end, hit, size)) Line(text, from, end);
       pos = end + 1;
     }
+  }
+
+  // Whether the start of a selected line matters: to show it or its number, or to pass the
+  // lines before it, each selected by -v. (Whether a NUL came before matters only to lines
+  // that are shown.)
+  bool LineStartNeeded() const {
+    return o_.invert || o_.numbers || o_.positions || !(o_.count || o_.quiet);
+  }
+
+  // The line [from, end) of `text` when the text's first match from its start on, `size`
+  // bytes at `hit`, lies within the line as it is shown: a pattern of fixed length reads only
+  // the bytes it matches, so that is the line's own first match too. False, and nothing done,
+  // when the match reaches past the line. `from` may lie before the line's start where
+  // LineStartNeeded is false: the line is then only counted.
+  bool Matched(std::string_view text, size_t from, size_t end, size_t hit, size_t size) {
+    bool at_nul;
+    std::string_view line = Shown(text, from, end, at_nul);
+    if (hit + size > from + line.size()) return false;
+    const auto start = static_cast<int64_t>(hit - from) + 1;
+    Decide(line, true, start, start + static_cast<int64_t>(size) - 1, at_nul);
+    return true;
   }
 
   size_t LineEnd(std::string_view text, size_t from) const {
@@ -162,8 +247,8 @@ class Grep {
       if (nul_ && !binary_ && std::memchr(text.data() + from, 0, to - from) != nullptr)
         binary_ = true;
       if (o_.numbers || o_.positions) {
-        number_ += std::count(text.begin() + from, text.begin() + to, '\n');
-        if (nul_) number_ += std::count(text.begin() + from, text.begin() + to, '\0');
+        const std::string_view passed = text.substr(from, to - from);
+        number_ += CountByte(passed, '\n') + (nul_ ? CountByte(passed, '\0') : 0);
       }
       return;
     }
@@ -179,11 +264,16 @@ class Grep {
   }
 
   void Line(std::string_view text, size_t from, size_t end) {
-    ++number_;
     bool at_nul;
     std::string_view line = Shown(text, from, end, at_nul);
     int64_t start = 0, stop = 0;
     const bool match = Find(line, start, stop);
+    Decide(line, match, start, stop, at_nul);
+  }
+
+  // The next line, `match` telling whether the pattern matches it (at [start, stop]).
+  void Decide(std::string_view line, bool match, int64_t start, int64_t stop, bool at_nul) {
+    ++number_;
     if (match != o_.invert) Select(line, start, stop, at_nul);
     binary_ = binary_ || at_nul;
   }
@@ -222,6 +312,7 @@ class Grep {
   Stringl::TGrep grep_;
   Stringl::TGrepWideMatch wide_;
   bool per_line_ = false;
+  bool fixed_ = false;  // every match has the pattern's one length: strings, '.' and sets only
   std::string head_, name_, prefix_;
   int64_t number_ = 0, count_ = 0;
   bool nul_ = false;     // the text being searched may hold a NUL

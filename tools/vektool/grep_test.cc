@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "vek/stringl/grep.h"
+#include "vek/testing/env.h"
 #include "vek/testing/tempdir.h"
 #include "vek/testing/tool.h"
 
@@ -119,6 +121,30 @@ TEST(VektoolGrep, NulBytesFinalCrAndEscapedLetters) {
   EXPECT_EQ(RunVektool({"replace", "-i", "\\#41", "X"}, "aAb").out, "XXb");
 }
 
+// Line numbers count every line end passed over, in runs of empty lines far longer than the
+// counters of a run (255 per byte place) and among NUL ends.
+TEST(VektoolGrep, LineNumbersCountEveryLineEnd) {
+  const std::string nul(1, '\0');
+  const struct {
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {std::string(70000, '\n') + "abc\n", "70001:abc\n"},
+      {"x\n" + std::string(9000, '\n') + "x" + std::string(9000, '\n') + "abc", "18002:abc\n"},
+      {std::string(5000, '\r') + "\n" + std::string(3000, '\n') + "abc\r\n", "3002:abc\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunVektool({"grep", "-n", "abc"}, c.input);
+    EXPECT_EQ(r.out, c.out) << r.err;
+  }
+  auto r =
+      RunVektool({"grep", "-c", "-n", "abc"}, std::string(9000, '\0') + "abc" + nul + "x\nabc\n");
+  EXPECT_EQ(r.out, "2\n");
+  r = RunVektool({"grep", "-v", "-n", "x"}, "x" + nul + std::string(600, '\n') + "abc");
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("binary file matches"), std::string::npos);
+}
+
 // Several MiB of lines of random lengths (some far longer than a read block, some ending in
 // CR LF, the last without LF): the block search selects exactly the lines that matching each
 // line alone selects.
@@ -163,6 +189,115 @@ TEST(VektoolGrep, BlockSearchSelectsWhatLineByLineMatchingSelects) {
         at = lf + 1;
       }
       EXPECT_TRUE(got == want) << pattern << (ignore_case ? " -i" : "");
+    }
+  }
+}
+
+// What grep gives when every line is matched alone: lines end at LF or NUL, a CR before an LF
+// is no part of its line, and from the first line a NUL ends on, a selected line is one
+// "binary file matches" that ends the output.
+struct PlainGrep {
+  std::string out;
+  bool binary = false;
+  int exit_code = 1;
+};
+
+PlainGrep GrepLineByLine(const std::string& input, const std::string& pattern,
+                         const std::vector<std::string>& flags) {
+  auto has = [&flags](const char* f) {
+    return std::find(flags.begin(), flags.end(), f) != flags.end();
+  };
+  const bool invert = has("-v"), count = has("-c"), quiet = has("-q"), numbers = has("-n"),
+             positions = has("--positions");
+  Stringl::TGrep grep(nullptr);
+  grep.SetIgnoreCase(has("-i"));
+  grep.SetRegExp(pattern);
+  PlainGrep r;
+  int64_t selected = 0, number = 0;
+  bool after_nul = false;
+  for (size_t at = 0; at < input.size();) {
+    const size_t end = std::min(input.find_first_of(std::string("\n\0", 2), at), input.size());
+    std::string line = input.substr(at, end - at);
+    const bool lf = end < input.size() && input[end] == '\n';
+    const bool at_nul = end < input.size() && input[end] == '\0';
+    if (lf && !line.empty() && line.back() == '\r') line.pop_back();
+    at = end + 1;
+    ++number;
+    grep.SetSearchStartPos(1);
+    const bool match = grep.MatchString(line);
+    if (match == invert) {
+      after_nul = after_nul || at_nul;
+      continue;
+    }
+    ++selected;
+    r.exit_code = 0;
+    if (quiet) break;
+    if (count) continue;
+    if (after_nul || at_nul) {
+      r.binary = true;
+      break;
+    }
+    if (numbers || positions) r.out += std::to_string(number) + ":";
+    if (positions && !invert)
+      r.out += std::to_string(grep.MatchStart()) + "-" + std::to_string(grep.MatchEnd());
+    else
+      r.out += line;
+    r.out += "\n";
+  }
+  if (count && !quiet) r.out = std::to_string(selected) + "\n";
+  return r;
+}
+
+// Random lines (a few longer than the blocks read, CR LF and LF ends, some with NUL ends),
+// literals planted in them in both cases, at block edges too: the block search with each flag
+// gives what matching every line alone gives, literals and fixed-length patterns (which are
+// not searched again in their line) and the other patterns alike.
+TEST(VektoolGrep, BlockSearchGivesWhatLineByLineMatchingGives) {
+  std::mt19937 rng(20261225);
+  auto text = [&rng](bool nul) {
+    static const char* const kPieces[] = {"ab", "abc", "AbC", "x", " ", "c", "needle", "B"};
+    std::string t;
+    while (t.size() < 100000) {
+      const size_t pieces = rng() % 40 == 0 ? 9000 : rng() % 12;
+      for (size_t i = 0; i < pieces; ++i) t += kPieces[rng() % std::size(kPieces)];
+      const unsigned end = rng() % 20;
+      t += end == 0 ? "\r\n" : end == 1 ? "\r" : nul && end == 2 ? std::string(1, '\0') : "\n";
+    }
+    return t;
+  };
+  const std::string inputs[] = {text(false), text(false) + text(true) + "tail abc"};
+  const char* const patterns[] = {"abc", "needle", "ABC", "c\\#0D", "b\\#0Ac", "qqqzz",
+                                  "a.c", "[ab]c",  "x ",  "b+c",    "^ab",     "c$"};
+  const std::vector<std::vector<std::string>> flags = {
+      {}, {"-c"}, {"-v"}, {"-n"}, {"--positions"}, {"-c", "-v"}, {"-q"}, {"-n", "-v"}};
+  const char* const blocks[] = {"4096", "65536", "333"};
+  // Each pattern with several flag sets in turn, each set with and without -i over the rounds;
+  // fewer under Wine, where starting a process is slow.
+#ifdef _WIN32
+  constexpr size_t kFlagsEach = 2;
+#else
+  constexpr size_t kFlagsEach = 6;
+#endif
+  size_t round = 0;
+  for (const std::string& input : inputs) {
+    for (const char* pattern : patterns) {
+      for (size_t k = 0; k < kFlagsEach; ++k, ++round) {
+        std::vector<std::string> f = flags[round % flags.size()];
+        if (round / flags.size() % 2 == 1) f.push_back("-i");
+        const PlainGrep want = GrepLineByLine(input, pattern, f);
+        vek::testing::ScopedEnv block("VEKTOOL_BLOCK_SIZE", blocks[round % std::size(blocks)]);
+        std::vector<std::string> args = {"grep"};
+        args.insert(args.end(), f.begin(), f.end());
+        args.push_back(pattern);
+        const auto got = RunVektool(args, input);
+        std::string name = pattern;
+        for (const std::string& a : f) name += " " + a;
+        EXPECT_EQ(got.exit_code, want.exit_code) << name << got.err;
+        EXPECT_TRUE(got.out == want.out)
+            << name << ": " << got.out.size() << " bytes, not " << want.out.size();
+        EXPECT_EQ(got.err.find("binary file matches") != std::string::npos, want.binary) << name;
+        if (HasFailure()) return;
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "vek/platform/strutil.h"
+#include "vek/stringl/internal/grep_literal.h"
 #include "vek/stringl/internal/grep_matcher.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -18,21 +19,6 @@ namespace Stringl {
 namespace {
 
 using vek::platform::LowerAscii;
-
-// The first occurrence of `needle` (m >= 2 bytes) in `hay` (n bytes), or nullptr: candidates
-// from the needle's last byte, which in text is rarely the same as its first.
-const uint8_t* FindBytesPlain(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
-  const uint8_t last = needle[m - 1];
-  size_t i = m - 1;
-  while (i < n) {
-    const void* hit = std::memchr(hay + i, last, n - i);
-    if (hit == nullptr) return nullptr;
-    size_t j = static_cast<size_t>(static_cast<const uint8_t*>(hit) - hay);
-    if (std::memcmp(hay + j - (m - 1), needle, m - 1) == 0) return hay + j - (m - 1);
-    i = j + 1;
-  }
-  return nullptr;
-}
 
 #if VEK_GREP_VECTOR_SCAN
 // Membership of 16 (32) bytes at once: the low nibble picks a row of high-nibble bits from the
@@ -75,27 +61,6 @@ __attribute__((target("avx2"))) const uint8_t* ScanAvx2(const TNibbleTables& t, 
   return p;
 }
 
-// 32 candidate starts at once: the needle's first byte where it starts and its last byte where
-// it ends must both be there before the bytes between are compared.
-__attribute__((target("avx2"))) const uint8_t* FindBytesAvx2(const uint8_t* hay, size_t n,
-                                                             const uint8_t* needle, size_t m) {
-  const __m256i first = _mm256_set1_epi8(static_cast<char>(needle[0]));
-  const __m256i last = _mm256_set1_epi8(static_cast<char>(needle[m - 1]));
-  size_t i = 0;
-  for (; i + (m - 1) + 32 <= n; i += 32) {
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i + m - 1));
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-    while (mask != 0) {
-      size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-      if (m == 2 || std::memcmp(hay + at + 1, needle + 1, m - 2) == 0) return hay + at;
-      mask &= mask - 1;
-    }
-  }
-  return FindBytesPlain(hay + i, n - i, needle, m);
-}
-
 enum class VectorLevel { kNone, kSsse3, kAvx2 };
 
 VectorLevel Level() {
@@ -121,13 +86,6 @@ int64_t FirstBitNot(const std::vector<uint64_t>& bits, uint64_t skip, int64_t fr
     p = (p | 63) + 1;
   }
   return to + 1;
-}
-
-const uint8_t* FindBytes(const uint8_t* hay, size_t n, const uint8_t* needle, size_t m) {
-#if VEK_GREP_VECTOR_SCAN
-  if (Level() == VectorLevel::kAvx2) return FindBytesAvx2(hay, n, needle, m);
-#endif
-  return FindBytesPlain(hay, n, needle, m);
 }
 
 }  // namespace
@@ -198,6 +156,7 @@ void TGrepMatcher::Prepare(const TGrep& g) {
       for (int i = 0; i < st.len; ++i)
         if (fold_ && st.str[i] >= 'A' && st.str[i] <= 'Z') st.never = true;
       if (st.len > 0) {
+        st.literal = internal::MakeLiteral(st.str, static_cast<size_t>(st.len), fold_);
         for (int c = 0; c < 256; ++c) {
           uint8_t b = fold_ ? LowerAscii(static_cast<uint8_t>(c)) : static_cast<uint8_t>(c);
           if (b == st.str[0]) st.set.Add(static_cast<uint8_t>(c));
@@ -220,14 +179,7 @@ void TGrepMatcher::Prepare(const TGrep& g) {
 bool TGrepMatcher::StrAt(const Step& t, int64_t p) const {
   if (t.len == 0) return true;
   if (t.never || p + t.len - 1 > len_) return false;
-  const uint8_t* s = s_ + (p - 1);
-  if (!fold_) {
-    if (s[0] != t.str[0]) return false;
-    return t.len == 1 || std::memcmp(s + 1, t.str + 1, static_cast<size_t>(t.len - 1)) == 0;
-  }
-  for (int32_t i = 0; i < t.len; ++i)
-    if (LowerAscii(s[i]) != t.str[i]) return false;
-  return true;
+  return internal::LiteralAt(t.literal, s_ + (p - 1));
 }
 
 bool TGrepMatcher::Occ(const Step& t, int64_t q) const {
@@ -282,19 +234,9 @@ int64_t TGrepMatcher::FindString(const Step& t, int64_t from, int64_t last) cons
   const int64_t none = len_ + 2;
   last = std::min(last, len_ - t.len + 1);  // the last start with room for the string
   if (t.never || from > last) return none;
-  if (!fold_) {
-    const uint8_t* base = s_ + (from - 1);
-    size_t n = static_cast<size_t>(last - from + t.len);
-    const void* hit = t.len == 1 ? std::memchr(base, t.str[0], n)
-                                 : FindBytes(base, n, t.str, static_cast<size_t>(t.len));
-    return hit ? static_cast<const uint8_t*>(hit) - s_ + 1 : none;
-  }
-  for (int64_t q = from; q <= last; ++q) {
-    q = FindInSet(t, q, last);
-    if (q > last) break;
-    if (StrAt(t, q)) return q;
-  }
-  return none;
+  const uint8_t* hit =
+      internal::FindLiteral(t.literal, s_ + (from - 1), static_cast<size_t>(last - from + t.len));
+  return hit ? hit - s_ + 1 : none;
 }
 
 int64_t TGrepMatcher::Candidate(int k, int64_t from, int64_t last) const {

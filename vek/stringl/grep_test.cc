@@ -414,19 +414,23 @@ TEST(GrepMatch, ScansFindEveryPlantedMatchAcrossBlockEdges) {
       {"ab", false, "ab", 'b'},
       {"needle", false, "needle", 'n'},
       {"NEEdle", true, "neEDLE", 'e'},
+      {"qqqzz", false, "qqqzz", 'z'},
+      {"q-Z", true, "Q-z", 'q'},
       {"a\\#00b", false, std::string("a\0b", 3), 'a'},
   };
   for (const Case& c : cases) {
     TGrep g(nullptr);
     g.SetIgnoreCase(c.ic);
     g.SetRegExp(c.pattern);
-    for (size_t at = 0; at < 100; ++at) {
-      std::string subject(100, c.filler);
+    // Long enough for several steps of the widest scan, so a match falls at every place in one.
+    const size_t size = 400;
+    for (size_t at = 0; at + c.planted.size() <= size; ++at) {
+      std::string subject(size, c.filler);
       subject.replace(at, c.planted.size(), c.planted);
       ASSERT_TRUE(g.MatchString(subject)) << c.pattern << " at " << at;
       EXPECT_EQ(g.MatchStart(), static_cast<int32_t>(at + 1)) << c.pattern;
     }
-    EXPECT_FALSE(g.MatchString(std::string(100, c.filler))) << c.pattern;
+    EXPECT_FALSE(g.MatchString(std::string(size, c.filler))) << c.pattern;
   }
 }
 

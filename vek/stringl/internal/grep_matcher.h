@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "vek/stringl/grep.h"
+#include "vek/stringl/internal/grep_literal.h"
 
 namespace Stringl {
 
@@ -57,6 +58,8 @@ struct TGrepMatcher {
     const uint8_t* str = nullptr;
     // A string that can never match (an upper-case letter searched without regard to case).
     bool never = false;
+    // A string of one byte or more, prepared for the literal scan.
+    internal::TLiteral literal;
     // Set: its members (as raw subject bytes, case already folded in). String: the bytes its
     // first character matches.
     TByteSet set;
