@@ -10,12 +10,11 @@
 #include <string_view>
 
 #include "tools/vektool/progress.h"
+#include "vek/platform/filemap.h"
 #include "vek/platform/files.h"
 #include "vek/platform/stream.h"
 
 namespace vektool {
-
-class ReadAhead;
 
 // Whether `path` names standard input ("" or "-").
 bool IsStdin(const std::string& path);
@@ -25,6 +24,11 @@ bool IsStdin(const std::string& path);
 // same bytes whatever the block size).
 size_t BlockSize();
 
+// The size of the windows a regular file is mapped in: 16 MiB, or the number of bytes the
+// environment variable VEKTOOL_WINDOW_SIZE gives (1 byte to 1 GiB, rounded up to whole pages;
+// for tests that cut a file into many windows).
+size_t WindowSize();
+
 // An input file, or standard input, read front to back in blocks of BlockSize() bytes. As a
 // stream it offers read windows of its block, so the library's scanners take the bytes
 // straight from it; Seek moves within the current block only (backwards, or forwards by
@@ -32,12 +36,15 @@ size_t BlockSize();
 // input ("cannot open 'x': …", "cannot read 'x': …"). A file's progress is shown on a
 // terminal under `label` (nothing when the label is empty).
 //
-// A regular file is read ahead on a second thread when the process may use more than one
-// processor, in chunks of many blocks, so that copying the next chunk out of the file runs
-// while the job works on this one; a read error met ahead is raised when the job reaches the
-// place where it happened. A pipe or terminal is read on the job's own thread, one read at a
-// time: such a read may wait without end, and a job that stops early must not have to wait
-// for it.
+// A regular file is mapped into memory in windows of WindowSize() bytes, one at a time, and
+// its blocks are handed out from the window without a copy; what it grew by since it was
+// opened is read after them. A file that shrinks while it is read cannot give the bytes it
+// had: that is raised as Failure ("cannot read 'x': the file shrank while it was read") at the
+// next block or at the end, never passed on as the end of the input, and the bytes of the
+// block being read when it happened are not the file's. Where a file cannot be mapped (a
+// device, a file system without mappings, a file whose size reads 0, as some system files),
+// it is read, and so are pipes and terminals: one read at a time, so that what a pipe hands
+// over is seen at once.
 class Input : public vek::platform::TStream {
  public:
   explicit Input(const std::string& path, const std::string& label = {});
@@ -75,9 +82,16 @@ class Input : public vek::platform::TStream {
 
  private:
   bool Fill();  // reads the next block when the current one is used up; false at the end
-  // The next block into [0, end_) of block_: one read into buf_, or the next piece of the
-  // chunk the reader handed over; raises Failure on a read error.
+  // The next block into [0, end_) of block_: from the file's window, else one read into buf_;
+  // raises Failure on a read error.
   void ReadBlock();
+  // The next block from the window that holds it (mapping the next window when needed); false
+  // once the mapped part is over or a window cannot be had (reading goes on from there).
+  bool MapBlock();
+  // Ends mapping: reading goes on from the end of the last block.
+  void EndMapping();
+  // Raises the Failure of a file that could not give the bytes mapped.
+  [[noreturn]] void Unreadable();
   // One read straight from the file: the count, or raises Failure.
   size_t ReadOnce(char* p, size_t n);
 
@@ -86,12 +100,10 @@ class Input : public vek::platform::TStream {
   vek::platform::THandle file_ = vek::platform::kInvalidHandle;
   bool own_ = false;
   bool eof_ = false;
-  bool regular_ = false;  // a regular file: read ahead once the first block is asked for
-  std::unique_ptr<ReadAhead> ahead_;
-  const char* chunk_ = nullptr;  // the chunk the reader handed over, and what is left of it
-  size_t chunk_at_ = 0, chunk_end_ = 0;
-  std::unique_ptr<char[]> buf_;
-  const char* block_ = nullptr;  // the current block: buf_, or a piece of the chunk
+  bool mapping_ = false;  // a regular file, mapped until its size at the start
+  vek::platform::TFileWindow window_;
+  std::unique_ptr<char[]> buf_;  // for reads; made at the first
+  const char* block_ = "";       // the current block: a piece of the window, or buf_
   size_t beg_ = 0, end_ = 0;     // the unread part of the block
   int64_t base_ = 0;             // input offset of the block's first byte
   int64_t size_ = -1;
