@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/readahead.h"
 #include "vek/platform/stdhandles.h"
 
 namespace vektool {
@@ -63,6 +64,8 @@ Input::Input(const std::string& path, const std::string& label)
 }
 
 Input::~Input() {
+  view_ = nullptr;
+  ahead_.reset();  // the mapping thread stops before its file closes
   window_.Unmap();
   if (own_) p::FileClose(file_);
 }
@@ -98,7 +101,7 @@ void Input::ReadBlock() {
 
 bool Input::MapBlock() {
   // Checked at every block: a block that met a page the file no longer had is the last.
-  if (window_.Faulted()) Unreadable();
+  if (view_ != nullptr && view_->Faulted()) Unreadable();
   if (base_ >= size_) {
     // The bytes handed out were the file's only if it still holds them all: a file shortened
     // within the last page of the window raises no fault.
@@ -107,26 +110,35 @@ bool Input::MapBlock() {
     EndMapping();
     return false;
   }
-  const size_t want = static_cast<size_t>(std::min<int64_t>(block_size_, size_ - base_));
-  const int64_t at = base_ - window_.Offset();
-  if (window_.Data() == nullptr || at < 0 || static_cast<size_t>(at) + want > window_.Size()) {
-    // The next window starts at the block's page and holds the block whole.
-    const int64_t page = static_cast<int64_t>(p::TFileWindow::Granularity());
-    const int64_t start = base_ / page * page;
-    const int64_t length =
-        std::min(std::max<int64_t>(WindowSize(), base_ - start + want), size_ - start);
-    if (!window_.Map(file_, start, static_cast<size_t>(length))) {
-      EndMapping();
-      return false;
+  if ((view_ == nullptr || !Holds(*view_, base_, size_, block_size_)) && !NextWindow()) {
+    EndMapping();
+    return false;
+  }
+  block_ = reinterpret_cast<const char*>(view_->Data()) + (base_ - view_->Offset());
+  end_ = static_cast<size_t>(std::min<int64_t>(block_size_, size_ - base_));
+  return true;
+}
+
+bool Input::NextWindow() {
+  if (view_ == nullptr && !ahead_ && ReadAheadPays()) {
+    try {
+      ahead_ = std::make_unique<WindowAhead>(file_, size_, block_size_, WindowSize());
+    } catch (const std::system_error&) {  // no thread to be had: map on this one
     }
   }
-  block_ = reinterpret_cast<const char*>(window_.Data()) + (base_ - window_.Offset());
-  end_ = want;
-  return true;
+  if (ahead_) {
+    view_ = ahead_->Take();
+    return view_ != nullptr && Holds(*view_, base_, size_, block_size_);
+  }
+  const WindowRange r = WindowAt(base_, size_, block_size_, WindowSize());
+  view_ = window_.Map(file_, r.start, r.length) ? &window_ : nullptr;
+  return view_ != nullptr;
 }
 
 void Input::EndMapping() {
   mapping_ = false;
+  view_ = nullptr;
+  ahead_.reset();
   window_.Unmap();
   if (p::FileSeek(file_, base_, 0) != base_)
     throw Failure("cannot read '" + name_ + "': " + Reason(p::LastOSError()));
@@ -135,6 +147,8 @@ void Input::EndMapping() {
 void Input::Unreadable() {
   const int64_t now = p::FileSizeOf(file_);
   mapping_ = false;
+  view_ = nullptr;
+  ahead_.reset();
   window_.Unmap();
   block_ = "";
   eof_ = true;

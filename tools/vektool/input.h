@@ -16,6 +16,8 @@
 
 namespace vektool {
 
+class WindowAhead;
+
 // Whether `path` names standard input ("" or "-").
 bool IsStdin(const std::string& path);
 
@@ -36,9 +38,11 @@ size_t WindowSize();
 // input ("cannot open 'x': …", "cannot read 'x': …"). A file's progress is shown on a
 // terminal under `label` (nothing when the label is empty).
 //
-// A regular file is mapped into memory in windows of WindowSize() bytes, one at a time, and
-// its blocks are handed out from the window without a copy; what it grew by since it was
-// opened is read after them. A file that shrinks while it is read cannot give the bytes it
+// A regular file is mapped into memory in windows of WindowSize() bytes, and its blocks are
+// handed out from the window without a copy; what it grew by since it was opened is read
+// after them. When the process may use more than one processor, the windows are mapped (and
+// given back) ahead of the job on a second thread, so that the system's work of mapping the
+// pages runs beside the job's. A file that shrinks while it is read cannot give the bytes it
 // had: that is raised as Failure ("cannot read 'x': the file shrank while it was read") at the
 // next block or at the end, never passed on as the end of the input, and the bytes of the
 // block being read when it happened are not the file's. Where a file cannot be mapped (a
@@ -88,6 +92,8 @@ class Input : public vek::platform::TStream {
   // The next block from the window that holds it (mapping the next window when needed); false
   // once the mapped part is over or a window cannot be had (reading goes on from there).
   bool MapBlock();
+  // Makes view_ the window that holds the block at base_; false when it cannot be had.
+  bool NextWindow();
   // Ends mapping: reading goes on from the end of the last block.
   void EndMapping();
   // Raises the Failure of a file that could not give the bytes mapped.
@@ -100,12 +106,14 @@ class Input : public vek::platform::TStream {
   vek::platform::THandle file_ = vek::platform::kInvalidHandle;
   bool own_ = false;
   bool eof_ = false;
-  bool mapping_ = false;  // a regular file, mapped until its size at the start
-  vek::platform::TFileWindow window_;
-  std::unique_ptr<char[]> buf_;  // for reads; made at the first
-  const char* block_ = "";       // the current block: a piece of the window, or buf_
-  size_t beg_ = 0, end_ = 0;     // the unread part of the block
-  int64_t base_ = 0;             // input offset of the block's first byte
+  bool mapping_ = false;                // a regular file, mapped until its size at the start
+  vek::platform::TFileWindow window_;   // mapped on this thread
+  std::unique_ptr<WindowAhead> ahead_;  // or on the second
+  const vek::platform::TFileWindow* view_ = nullptr;  // the current window: one of those
+  std::unique_ptr<char[]> buf_;                       // for reads; made at the first
+  const char* block_ = "";    // the current block: a piece of the window, or buf_
+  size_t beg_ = 0, end_ = 0;  // the unread part of the block
+  int64_t base_ = 0;          // input offset of the block's first byte
   int64_t size_ = -1;
   Progress bar_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,8 @@ TEST(VektoolInput, SeveralFilesAndAnEarlyStop) {
 
 // The same bytes whatever the block: pieces of a few bytes, of a page, of an odd size and of
 // more than a window, in the default windows and in windows of a page and of two (rounded up
-// to the host's granularity), so that blocks are cut across windows.
+// to the host's granularity), so that blocks are cut across windows; and, where the host can
+// pin a program to one processor, mapped without a second thread.
 TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
   vek::testing::TempDir dir;
   const std::string text = ManyBlocks();
@@ -82,6 +84,11 @@ TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
   };
   std::vector<std::string> expected;
   for (const auto& job : jobs) expected.push_back(RunVektool(job, text).out);
+#ifdef _WIN32
+  const bool can_pin = false;
+#else
+  const bool can_pin = std::filesystem::exists("/usr/bin/taskset");
+#endif
   for (const char* size : {"7", "4096", "65549", "1048576"}) {
     vek::testing::ScopedEnv block("VEKTOOL_BLOCK_SIZE", std::string(size));
     for (const char* window : {"", "4096", "5000"}) {
@@ -94,6 +101,13 @@ TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
             << jobs[i][0] << " at " << size << " in windows of " << window << ": " << read.err;
         EXPECT_TRUE(read.out == expected[i])
             << jobs[i][0] << " at " << size << " in windows of " << window;
+        if (!can_pin) continue;
+        std::vector<std::string> command = vek::testing::VektoolCommand();
+        args.insert(args.begin(), command.begin(), command.end());
+        args.insert(args.begin(), {"-c", "0"});
+        auto pinned = vek::testing::RunProgram("/usr/bin/taskset", args);
+        EXPECT_TRUE(pinned.out == expected[i]) << jobs[i][0] << " on one processor at " << size
+                                               << " in windows of " << window << ": " << pinned.err;
       }
     }
   }
