@@ -59,14 +59,13 @@ Input::Input(const std::string& path, const std::string& label)
   p::TFileInfo info;
   if (p::FileGetInfo(file_, info) && info.Regular) {
     size_ = info.Size;
-    mapping_ = size_ > 0;
+    mapping_ = size_ > 0 && ReadAheadPays();
   }
 }
 
 Input::~Input() {
   view_ = nullptr;
   ahead_.reset();  // the mapping thread stops before its file closes
-  window_.Unmap();
   if (own_) p::FileClose(file_);
 }
 
@@ -120,26 +119,21 @@ bool Input::MapBlock() {
 }
 
 bool Input::NextWindow() {
-  if (view_ == nullptr && !ahead_ && ReadAheadPays()) {
+  if (!ahead_) {
     try {
       ahead_ = std::make_unique<WindowAhead>(file_, size_, block_size_, WindowSize());
-    } catch (const std::system_error&) {  // no thread to be had: map on this one
+    } catch (const std::system_error&) {  // no thread to be had: read on this one
+      return false;
     }
   }
-  if (ahead_) {
-    view_ = ahead_->Take();
-    return view_ != nullptr && Holds(*view_, base_, size_, block_size_);
-  }
-  const WindowRange r = WindowAt(base_, size_, block_size_, WindowSize());
-  view_ = window_.Map(file_, r.start, r.length) ? &window_ : nullptr;
-  return view_ != nullptr;
+  view_ = ahead_->Take();
+  return view_ != nullptr && Holds(*view_, base_, size_, block_size_);
 }
 
 void Input::EndMapping() {
   mapping_ = false;
   view_ = nullptr;
   ahead_.reset();
-  window_.Unmap();
   if (p::FileSeek(file_, base_, 0) != base_)
     throw Failure("cannot read '" + name_ + "': " + Reason(p::LastOSError()));
 }
@@ -149,7 +143,6 @@ void Input::Unreadable() {
   mapping_ = false;
   view_ = nullptr;
   ahead_.reset();
-  window_.Unmap();
   block_ = "";
   eof_ = true;
   throw Failure("cannot read '" + name_ + "': " +

@@ -38,17 +38,18 @@ size_t WindowSize();
 // input ("cannot open 'x': …", "cannot read 'x': …"). A file's progress is shown on a
 // terminal under `label` (nothing when the label is empty).
 //
-// A regular file is mapped into memory in windows of WindowSize() bytes, and its blocks are
-// handed out from the window without a copy; what it grew by since it was opened is read
-// after them. When the process may use more than one processor, the windows are mapped (and
-// given back) ahead of the job on a second thread, so that the system's work of mapping the
-// pages runs beside the job's. A file that shrinks while it is read cannot give the bytes it
-// had: that is raised as Failure ("cannot read 'x': the file shrank while it was read") at the
-// next block or at the end, never passed on as the end of the input, and the bytes of the
-// block being read when it happened are not the file's. Where a file cannot be mapped (a
-// device, a file system without mappings, a file whose size reads 0, as some system files),
-// it is read, and so are pipes and terminals: one read at a time, so that what a pipe hands
-// over is seen at once.
+// Where the process may use more than one processor, a regular file is mapped into memory in
+// windows of WindowSize() bytes by a second thread, ahead of the job, and its blocks are
+// handed out from the windows without a copy; what it grew by since it was opened is read
+// after them. The second thread does the system's work of mapping and unmapping the pages
+// beside the job; on one processor that work costs the job as much as copying the bytes out
+// with reads, and more in the misses of its own first touches, so there the file is read.
+// A file that shrinks while it is mapped cannot give the bytes it had: that is raised as
+// Failure ("cannot read 'x': the file shrank while it was read") at the next block or at the
+// end, never passed on as the end of the input, and the bytes of the block being read when it
+// happened are not the file's. Where a file cannot be mapped (a device, a file system without
+// mappings, a file whose size reads 0, as some system files), it is read, and so are pipes
+// and terminals: one read at a time, so that what a pipe hands over is seen at once.
 class Input : public vek::platform::TStream {
  public:
   explicit Input(const std::string& path, const std::string& label = {});
@@ -89,7 +90,7 @@ class Input : public vek::platform::TStream {
   // The next block into [0, end_) of block_: from the file's window, else one read into buf_;
   // raises Failure on a read error.
   void ReadBlock();
-  // The next block from the window that holds it (mapping the next window when needed); false
+  // The next block from the window that holds it (taking the next window when needed); false
   // once the mapped part is over or a window cannot be had (reading goes on from there).
   bool MapBlock();
   // Makes view_ the window that holds the block at base_; false when it cannot be had.
@@ -106,10 +107,9 @@ class Input : public vek::platform::TStream {
   vek::platform::THandle file_ = vek::platform::kInvalidHandle;
   bool own_ = false;
   bool eof_ = false;
-  bool mapping_ = false;                // a regular file, mapped until its size at the start
-  vek::platform::TFileWindow window_;   // mapped on this thread
-  std::unique_ptr<WindowAhead> ahead_;  // or on the second
-  const vek::platform::TFileWindow* view_ = nullptr;  // the current window: one of those
+  bool mapping_ = false;                // a regular file, mapped up to its size at the start
+  std::unique_ptr<WindowAhead> ahead_;  // maps the windows
+  const vek::platform::TFileWindow* view_ = nullptr;  // the current window, one of its
   std::unique_ptr<char[]> buf_;                       // for reads; made at the first
   const char* block_ = "";    // the current block: a piece of the window, or buf_
   size_t beg_ = 0, end_ = 0;  // the unread part of the block

@@ -1,6 +1,7 @@
 // The input helper in the tool's own process: a regular file mapped in small windows gives the
-// bytes reads give, whatever the block; a file cut short while it is read is a Failure at the
-// next block or at the end, never its end; and what a file grows by is read after its windows.
+// bytes reads give, whatever the block; a file cut short while it is mapped is a Failure at
+// the next block or at the end, never its end; and what a file grows by is read after its
+// windows. (On one processor files are read, not mapped.)
 #include "tools/vektool/input.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "tools/vektool/command.h"
+#include "tools/vektool/readahead.h"
 #include "vek/platform/filemap.h"
 #include "vek/platform/files.h"
 #include "vek/testing/bytes.h"
@@ -65,6 +67,7 @@ TEST_F(InputTest, WhatAFileGrowsByIsReadAfterItsWindows) {
 // Cut after the first block: inside a later window, inside the first, to nothing, and within
 // the last page (where no page faults, so only the end can tell).
 TEST_F(InputTest, AFileCutShortWhileReadIsAFailure) {
+  if (!vektool::ReadAheadPays()) GTEST_SKIP() << "one processor: the file is read";
   const size_t page = p::TFileWindow::Granularity();
   struct Case {
     size_t size, cut;

@@ -17,10 +17,13 @@ namespace {
 // skips it.
 struct Slot {
   std::atomic<bool> used{false};
-  std::atomic<uint64_t> seq{0};
+  std::atomic<uintptr_t> seq{0};
   std::atomic<uintptr_t> begin{0}, end{0};
   std::atomic<bool> faulted{false};
 };
+// The handler reads them: they must not hide a lock.
+static_assert(std::atomic<uintptr_t>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
 constexpr int kSlots = 64;
 #ifdef MAP_POPULATE
 constexpr int kPopulate = MAP_POPULATE;
@@ -42,7 +45,7 @@ void Publish(Slot& s, uintptr_t begin, uintptr_t end) {
 // window holds it (or the zero pages cannot be had).
 bool ZeroTheRest(uintptr_t at) {
   for (Slot& s : g_slots) {
-    const uint64_t seq = s.seq.load();
+    const uintptr_t seq = s.seq.load();
     if (seq % 2 != 0) continue;
     const uintptr_t begin = s.begin.load(), end = s.end.load();
     if (s.seq.load() != seq || at < begin || at >= end) continue;
