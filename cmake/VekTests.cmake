@@ -58,11 +58,6 @@ if(TARGET vektool)
   if(tool_tests)
     vek_test_program(vektool_test ${tool_tests})
     add_dependencies(vektool_test vektool)
-    # The input helper is also tested in the test's own process.
-    target_sources(vektool_test PRIVATE ${PROJECT_SOURCE_DIR}/tools/vektool/input.cc
-                                        ${PROJECT_SOURCE_DIR}/tools/vektool/progress.cc
-                                        ${PROJECT_SOURCE_DIR}/tools/vektool/readahead.cc)
-    target_include_directories(vektool_test SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
   endif()
 endif()
 

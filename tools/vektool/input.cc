@@ -14,39 +14,34 @@ namespace {
 
 namespace p = vek::platform;
 
-std::string Reason(int err) { return err != 0 ? p::OSErrorText(err) : "read error"; }
+// The reader thread hands over at least this many bytes at a time (whole blocks, at least
+// one), so that small blocks do not cost a hand-over each.
+constexpr size_t kChunk = size_t{1} << 16;
 
-// A size in bytes from the environment variable `name`: `fallback` when unset, not a number,
-// 0 or above `most`.
-size_t SizeFromEnv(const char* name, size_t fallback, size_t most) {
-  const char* text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  char* end = nullptr;
-  const unsigned long long n = std::strtoull(text, &end, 10);
-  if (*end != '\0' || n == 0 || n > most) return fallback;
-  return static_cast<size_t>(n);
-}
+std::string Reason(int err) { return err != 0 ? p::OSErrorText(err) : "read error"; }
 
 }  // namespace
 
 bool IsStdin(const std::string& path) { return path.empty() || path == "-"; }
 
 size_t BlockSize() {
-  static const size_t size = SizeFromEnv("VEKTOOL_BLOCK_SIZE", size_t{1} << 16, size_t{1} << 24);
-  return size;
-}
-
-size_t WindowSize() {
   static const size_t size = [] {
-    const size_t n = SizeFromEnv("VEKTOOL_WINDOW_SIZE", size_t{1} << 24, size_t{1} << 30);
-    const size_t page = p::TFileWindow::Granularity();
-    return (n + page - 1) / page * page;
+    constexpr size_t kDefault = size_t{1} << 16, kMost = size_t{1} << 24;
+    const char* text = std::getenv("VEKTOOL_BLOCK_SIZE");
+    if (text == nullptr || *text == '\0') return kDefault;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    if (*end != '\0' || n == 0 || n > kMost) return kDefault;
+    return static_cast<size_t>(n);
   }();
   return size;
 }
 
 Input::Input(const std::string& path, const std::string& label)
-    : name_(IsStdin(path) ? "standard input" : path), bar_(IsStdin(path) ? std::string() : label) {
+    : name_(IsStdin(path) ? "standard input" : path),
+      buf_(new char[block_size_]),
+      block_(buf_.get()),
+      bar_(IsStdin(path) ? std::string() : label) {
   if (IsStdin(path)) {
     file_ = p::StdHandle(p::TStdStream::Input);
     if (file_ == p::kInvalidHandle) eof_ = true;  // started without one: nothing to read
@@ -58,14 +53,13 @@ Input::Input(const std::string& path, const std::string& label)
   own_ = true;
   p::TFileInfo info;
   if (p::FileGetInfo(file_, info) && info.Regular) {
+    regular_ = true;
     size_ = info.Size;
-    mapping_ = size_ > 0 && ReadAheadPays();
   }
 }
 
 Input::~Input() {
-  view_ = nullptr;
-  ahead_.reset();  // the mapping thread stops before its file closes
+  ahead_.reset();  // the reader stops before its file closes
   if (own_) p::FileClose(file_);
 }
 
@@ -90,64 +84,38 @@ size_t Input::ReadOnce(char* to, size_t n) {
 }
 
 void Input::ReadBlock() {
-  if (mapping_ && MapBlock()) return;
-  // One read: a pipe hands over what it has at once, so that a line that arrives is seen
-  // (and, in grep, written) without waiting for a whole block.
-  if (!buf_) buf_.reset(new char[block_size_]);
-  block_ = buf_.get();
-  end_ = ReadOnce(buf_.get(), block_size_);
-}
-
-bool Input::MapBlock() {
-  // Checked at every block: a block that met a page the file no longer had is the last.
-  if (view_ != nullptr && view_->Faulted()) Unreadable();
-  if (base_ >= size_) {
-    // The bytes handed out were the file's only if it still holds them all: a file shortened
-    // within the last page of the window raises no fault.
-    const int64_t now = p::FileSizeOf(file_);
-    if (now >= 0 && now < size_) Unreadable();
-    EndMapping();
-    return false;
-  }
-  if ((view_ == nullptr || !Holds(*view_, base_, size_, block_size_)) && !NextWindow()) {
-    EndMapping();
-    return false;
-  }
-  block_ = reinterpret_cast<const char*>(view_->Data()) + (base_ - view_->Offset());
-  end_ = static_cast<size_t>(std::min<int64_t>(block_size_, size_ - base_));
-  return true;
-}
-
-bool Input::NextWindow() {
-  if (!ahead_) {
-    try {
-      ahead_ = std::make_unique<WindowAhead>(file_, size_, block_size_, WindowSize());
-    } catch (const std::system_error&) {  // no thread to be had: read on this one
-      return false;
+  if (regular_ && !ahead_) {
+    regular_ = false;  // asked once
+    if (ReadAheadPays()) {
+      try {
+        const size_t chunk = std::max(block_size_, kChunk / block_size_ * block_size_);
+        ahead_ = std::make_unique<ReadAhead>(file_, chunk);
+      } catch (const std::system_error&) {  // no thread to be had: read on this one
+      }
     }
   }
-  view_ = ahead_->Take();
-  return view_ != nullptr && Holds(*view_, base_, size_, block_size_);
-}
-
-void Input::EndMapping() {
-  mapping_ = false;
-  view_ = nullptr;
-  ahead_.reset();
-  if (p::FileSeek(file_, base_, 0) != base_)
-    throw Failure("cannot read '" + name_ + "': " + Reason(p::LastOSError()));
-}
-
-void Input::Unreadable() {
-  const int64_t now = p::FileSizeOf(file_);
-  mapping_ = false;
-  view_ = nullptr;
-  ahead_.reset();
-  block_ = "";
-  eof_ = true;
-  throw Failure("cannot read '" + name_ + "': " +
-                (now >= 0 && now < size_ ? "the file shrank while it was read"
-                                         : "a part of it could not be read"));
+  if (!ahead_) {
+    // One read: a pipe hands over what it has at once, so that a line that arrives is seen
+    // (and, in grep, written) without waiting for a whole block.
+    block_ = buf_.get();
+    end_ = ReadOnce(buf_.get(), block_size_);
+    return;
+  }
+  if (chunk_at_ == chunk_end_) {
+    ReadAhead::Block b = ahead_->Take();
+    if (b.n <= 0) {
+      block_ = buf_.get();
+      end_ = 0;
+      if (b.n < 0) throw Failure("cannot read '" + name_ + "': " + Reason(b.err));
+      return;
+    }
+    chunk_ = b.data;
+    chunk_at_ = 0;
+    chunk_end_ = static_cast<size_t>(b.n);
+  }
+  block_ = chunk_ + chunk_at_;
+  end_ = std::min(block_size_, chunk_end_ - chunk_at_);
+  chunk_at_ += end_;
 }
 
 bool Input::Next(std::string_view& data) {
@@ -174,8 +142,10 @@ std::string Input::ReadAll() {
 int32_t Input::Read(void* Buffer, int32_t Count) {
   int32_t done = 0;
   while (done < Count) {
-    if (beg_ == end_ && !eof_ && !mapping_ && static_cast<size_t>(Count - done) >= block_size_) {
-      // A large read goes straight to the caller's memory, past the block.
+    if (beg_ == end_ && !eof_ && !ahead_ && static_cast<size_t>(Count - done) >= block_size_) {
+      // A large read goes straight to the caller's memory, past the block (unless blocks
+      // are being read ahead: then the file's position is theirs).
+      regular_ = false;  // nor will they be: the file's position is the caller's now
       base_ += static_cast<int64_t>(end_);
       beg_ = end_ = 0;
       const size_t n =

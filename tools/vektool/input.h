@@ -10,13 +10,12 @@
 #include <string_view>
 
 #include "tools/vektool/progress.h"
-#include "vek/platform/filemap.h"
 #include "vek/platform/files.h"
 #include "vek/platform/stream.h"
 
 namespace vektool {
 
-class WindowAhead;
+class ReadAhead;
 
 // Whether `path` names standard input ("" or "-").
 bool IsStdin(const std::string& path);
@@ -26,11 +25,6 @@ bool IsStdin(const std::string& path);
 // same bytes whatever the block size).
 size_t BlockSize();
 
-// The size of the windows a regular file is mapped in: 16 MiB, or the number of bytes the
-// environment variable VEKTOOL_WINDOW_SIZE gives (1 byte to 1 GiB, rounded up to whole pages;
-// for tests that cut a file into many windows).
-size_t WindowSize();
-
 // An input file, or standard input, read front to back in blocks of BlockSize() bytes. As a
 // stream it offers read windows of its block, so the library's scanners take the bytes
 // straight from it; Seek moves within the current block only (backwards, or forwards by
@@ -38,18 +32,12 @@ size_t WindowSize();
 // input ("cannot open 'x': …", "cannot read 'x': …"). A file's progress is shown on a
 // terminal under `label` (nothing when the label is empty).
 //
-// Where the process may use more than one processor, a regular file is mapped into memory in
-// windows of WindowSize() bytes by a second thread, ahead of the job, and its blocks are
-// handed out from the windows without a copy; what it grew by since it was opened is read
-// after them. The second thread does the system's work of mapping and unmapping the pages
-// beside the job; on one processor that work costs the job as much as copying the bytes out
-// with reads, and more in the misses of its own first touches, so there the file is read.
-// A file that shrinks while it is mapped cannot give the bytes it had: that is raised as
-// Failure ("cannot read 'x': the file shrank while it was read") at the next block or at the
-// end, never passed on as the end of the input, and the bytes of the block being read when it
-// happened are not the file's. Where a file cannot be mapped (a device, a file system without
-// mappings, a file whose size reads 0, as some system files), it is read, and so are pipes
-// and terminals: one read at a time, so that what a pipe hands over is seen at once.
+// A regular file is read ahead on a second thread when the process may use more than one
+// processor, in chunks of many blocks, so that copying the next chunk out of the file runs
+// while the job works on this one; a read error met ahead is raised when the job reaches the
+// place where it happened. A pipe or terminal is read on the job's own thread, one read at a
+// time: such a read may wait without end, and a job that stops early must not have to wait
+// for it.
 class Input : public vek::platform::TStream {
  public:
   explicit Input(const std::string& path, const std::string& label = {});
@@ -87,18 +75,9 @@ class Input : public vek::platform::TStream {
 
  private:
   bool Fill();  // reads the next block when the current one is used up; false at the end
-  // The next block into [0, end_) of block_: from the file's window, else one read into buf_;
-  // raises Failure on a read error.
+  // The next block into [0, end_) of block_: one read into buf_, or the next piece of the
+  // chunk the reader handed over; raises Failure on a read error.
   void ReadBlock();
-  // The next block from the window that holds it (taking the next window when needed); false
-  // once the mapped part is over or a window cannot be had (reading goes on from there).
-  bool MapBlock();
-  // Makes view_ the window that holds the block at base_; false when it cannot be had.
-  bool NextWindow();
-  // Ends mapping: reading goes on from the end of the last block.
-  void EndMapping();
-  // Raises the Failure of a file that could not give the bytes mapped.
-  [[noreturn]] void Unreadable();
   // One read straight from the file: the count, or raises Failure.
   size_t ReadOnce(char* p, size_t n);
 
@@ -107,13 +86,14 @@ class Input : public vek::platform::TStream {
   vek::platform::THandle file_ = vek::platform::kInvalidHandle;
   bool own_ = false;
   bool eof_ = false;
-  bool mapping_ = false;                // a regular file, mapped up to its size at the start
-  std::unique_ptr<WindowAhead> ahead_;  // maps the windows
-  const vek::platform::TFileWindow* view_ = nullptr;  // the current window, one of its
-  std::unique_ptr<char[]> buf_;                       // for reads; made at the first
-  const char* block_ = "";    // the current block: a piece of the window, or buf_
-  size_t beg_ = 0, end_ = 0;  // the unread part of the block
-  int64_t base_ = 0;          // input offset of the block's first byte
+  bool regular_ = false;  // a regular file: read ahead once the first block is asked for
+  std::unique_ptr<ReadAhead> ahead_;
+  const char* chunk_ = nullptr;  // the chunk the reader handed over, and what is left of it
+  size_t chunk_at_ = 0, chunk_end_ = 0;
+  std::unique_ptr<char[]> buf_;
+  const char* block_ = nullptr;  // the current block: buf_, or a piece of the chunk
+  size_t beg_ = 0, end_ = 0;     // the unread part of the block
+  int64_t base_ = 0;             // input offset of the block's first byte
   int64_t size_ = -1;
   Progress bar_;
 };

@@ -1,6 +1,6 @@
 // Input and output for vektool's jobs, the one header every job includes: reading the input
-// (input.h), writing standard output (output.h) and named files (outfile.h), and the progress
-// bar (progress.h).
+// (input.h, read ahead by readahead.h), writing standard output (output.h) and named files
+// (outfile.h), and the progress bar (progress.h).
 #ifndef VEKTOOL_IO_H_
 #define VEKTOOL_IO_H_
 

@@ -1,5 +1,5 @@
-// The input helper across block boundaries: a regular file is mapped in windows, standard
-// input is read, so the same bytes through both must give the same output.
+// The input helper across block boundaries: a regular file is read ahead on a second thread,
+// standard input on the job's own, so the same bytes through both must give the same output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace {
 
 using vek::testing::RunVektool;
 
-// Some blocks more than a small window holds, lines of every length up to 99 bytes, one
+// Some blocks more than the reader keeps in hand, lines of every length up to 99 bytes, one
 // line that holds the only "needle", cut by a block boundary.
 std::string ManyBlocks() {
   constexpr size_t kBlock = size_t{1} << 16;  // the tool's default block
@@ -52,8 +52,8 @@ TEST(VektoolInput, AFileOfManyBlocksReadsAsStandardInputDoes) {
   EXPECT_NE(RunVektool({"grep", "-n", "needle", file}).out.find(":needle"), std::string::npos);
 }
 
-// Several files one after another, each mapped from its own start; a job that stops at its
-// first find leaves its window cleanly (exit status, nothing on standard error).
+// Several files one after another, each read ahead from its own start; a job that stops at
+// its first find leaves the reader behind cleanly (exit status, nothing on standard error).
 TEST(VektoolInput, SeveralFilesAndAnEarlyStop) {
   vek::testing::TempDir dir;
   const std::string text = ManyBlocks();
@@ -72,9 +72,8 @@ TEST(VektoolInput, SeveralFilesAndAnEarlyStop) {
 }
 
 // The same bytes whatever the block: pieces of a few bytes, of a page, of an odd size and of
-// more than a window, in the default windows and in windows of a page and of two (rounded up
-// to the host's granularity), so that blocks are cut across windows; and, where the host can
-// pin a program to one processor, mapped without a second thread.
+// more than the reader hands over at a time, cut across its hand-overs; and, where the host
+// can pin a program to one processor, read without a second thread.
 TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
   vek::testing::TempDir dir;
   const std::string text = ManyBlocks();
@@ -91,24 +90,19 @@ TEST(VektoolInput, EveryBlockSizeGivesTheSameBytes) {
 #endif
   for (const char* size : {"7", "4096", "65549", "1048576"}) {
     vek::testing::ScopedEnv block("VEKTOOL_BLOCK_SIZE", std::string(size));
-    for (const char* window : {"", "4096", "5000"}) {
-      vek::testing::ScopedEnv windows("VEKTOOL_WINDOW_SIZE", std::string(window));
-      for (size_t i = 0; i < jobs.size(); ++i) {
-        auto args = jobs[i];
-        args.push_back(file);
-        auto read = RunVektool(args);
-        EXPECT_EQ(read.exit_code, 0)
-            << jobs[i][0] << " at " << size << " in windows of " << window << ": " << read.err;
-        EXPECT_TRUE(read.out == expected[i])
-            << jobs[i][0] << " at " << size << " in windows of " << window;
-        if (!can_pin) continue;
-        std::vector<std::string> command = vek::testing::VektoolCommand();
-        args.insert(args.begin(), command.begin(), command.end());
-        args.insert(args.begin(), {"-c", "0"});
-        auto pinned = vek::testing::RunProgram("/usr/bin/taskset", args);
-        EXPECT_TRUE(pinned.out == expected[i]) << jobs[i][0] << " on one processor at " << size
-                                               << " in windows of " << window << ": " << pinned.err;
-      }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      auto args = jobs[i];
+      args.push_back(file);
+      auto read = RunVektool(args);
+      EXPECT_EQ(read.exit_code, 0) << jobs[i][0] << " at " << size << ": " << read.err;
+      EXPECT_TRUE(read.out == expected[i]) << jobs[i][0] << " at " << size;
+      if (!can_pin) continue;
+      std::vector<std::string> command = vek::testing::VektoolCommand();
+      args.insert(args.begin(), command.begin(), command.end());
+      args.insert(args.begin(), {"-c", "0"});
+      auto pinned = vek::testing::RunProgram("/usr/bin/taskset", args);
+      EXPECT_TRUE(pinned.out == expected[i])
+          << jobs[i][0] << " on one processor at " << size << ": " << pinned.err;
     }
   }
 }

@@ -1,73 +1,72 @@
-// The windows a regular file is mapped in, and mapping them ahead of the job on a second
-// thread.
+// Reading a regular file ahead of the job on a second thread.
 #ifndef VEKTOOL_READAHEAD_H_
 #define VEKTOOL_READAHEAD_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
-#include "vek/platform/filemap.h"
+#include "vek/platform/files.h"
 
 namespace vektool {
 
-// Whether mapping ahead can shorten a job here: only when the process may run on more than
-// one processor. On one, the second thread's work is paid for in full by the job and the
-// hand-over costs on top.
+// Whether reading ahead can shorten a job here: only when the process may run on more than
+// one processor. On one, the reader's work is paid for in full by the job and the hand-over
+// costs on top.
 bool ReadAheadPays();
 
-// The window that holds the block at `block` (a multiple of `block_size`) of a file of `size`
-// bytes: it starts at the block's page and holds `window` bytes or the block whole, whichever
-// is more, and no more than the file.
-struct WindowRange {
-  int64_t start;
-  size_t length;
-};
-WindowRange WindowAt(int64_t block, int64_t size, size_t block_size, size_t window);
-// Whether the window holds the block at `block` whole.
-bool Holds(const vek::platform::TFileWindow& w, int64_t block, int64_t size, size_t block_size);
-
-// Maps the windows of a file front to back, each WindowAt the first block the one before does
-// not hold, into a ring of kSlots: the mapping thread fills (populates) the free ones in order
-// while the consumer works on the one it holds, and gives back the windows it is done with,
-// so that the system's work of mapping and unmapping pages is done beside the job.
-class WindowAhead {
+// Reads a file ahead of its consumer into a ring of kSlots chunks: the reader thread fills
+// the free ones in order while the consumer holds the one it works on. The consumer waits for
+// a chunk awake for a moment, then asleep; the reader waits for a free slot asleep. Each chunk
+// carries what its one read returned (bytes, 0 at the end, or the read's error), and the reader
+// stops after an end or an error, so nothing is read past the place the consumer is told about.
+class ReadAhead {
  public:
-  // Starts mapping `file` (`size` bytes) from its start. Raises std::system_error when no
-  // thread can be had.
-  WindowAhead(vek::platform::THandle file, int64_t size, size_t block_size, size_t window);
-  // Stops the mapping thread and waits for it; the windows are unmapped.
-  ~WindowAhead();
-  WindowAhead(const WindowAhead&) = delete;
-  WindowAhead& operator=(const WindowAhead&) = delete;
+  struct Block {
+    const char* data;
+    long n;   // bytes; 0 at the end; -1 for an error
+    int err;  // the error's code (LastOSError)
+  };
 
-  // Gives the window taken before back and waits for the next one: nullptr after the last
-  // window, or when a window could not be mapped (then the file is to be read from the first
-  // block that no window gave).
-  const vek::platform::TFileWindow* Take();
+  // Starts reading `file` from its offset on, `size` bytes a read. Raises std::system_error
+  // when no thread can be had.
+  ReadAhead(vek::platform::THandle file, size_t size);
+  // Stops the reader, which is at most inside one read of a regular file, and waits for it.
+  ~ReadAhead();
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Gives the chunk taken before back to the reader and waits for the next one. After the
+  // end or an error, every further call returns that same end or error.
+  Block Take();
 
  private:
-  static constexpr size_t kSlots = 2;
+  static constexpr size_t kSlots = 3;
+  static constexpr int kSpins = 200;
   struct Slot {
-    vek::platform::TFileWindow window;
-    bool mapped = false;  // false: the end, or a window that could not be mapped
+    std::unique_ptr<char[]> buf;
+    long n = 0;
+    int err = 0;
   };
 
   void Run();
 
   const vek::platform::THandle file_;
-  const int64_t size_;
-  const size_t block_size_, window_;
+  const size_t size_;
   Slot slots_[kSlots];
   std::mutex mu_;
-  std::condition_variable filled_cv_;  // the consumer waits here for a window
-  std::condition_variable free_cv_;    // the mapping thread waits here for a free slot
-  size_t filled_ = 0;                  // windows mapped so far (the last may be an end)
-  size_t taken_ = 0;                   // windows handed to the consumer
+  std::condition_variable filled_cv_;  // the consumer waits here for a chunk
+  std::condition_variable free_cv_;    // the reader waits here for a free slot
+  // Both change under mu_ only; filled_ is also watched without it.
+  std::atomic<size_t> filled_{0};  // chunks read so far
+  size_t taken_ = 0;               // chunks handed to the consumer
   bool stop_ = false;
-  bool last_ = false;   // the end has been handed over
+  bool last_ = false;  // the end or an error has been handed over
+  long last_n_ = 0;
+  int last_err_ = 0;
   std::thread thread_;  // last: it starts once the rest is in place
 };
 

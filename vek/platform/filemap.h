@@ -2,6 +2,11 @@
 // from the system's file cache instead of copying them out with reads. One source per host:
 // posix/filemap.cc and win32/filemap.cc.
 //
+// Whether that saves time depends on how the cache holds the file: mapping and unmapping cost
+// the system work for every page, and where it holds the file in small pieces (a file written
+// a few KiB at a time) that work is as large as the copy it saves, while the reader's first
+// touch of every page misses on top. Measure before choosing it over reads.
+//
 // A mapped file that another process truncates leaves pages with nothing behind them. On
 // Windows that cannot happen (the system refuses to shorten a file while a view of it is
 // mapped). On POSIX hosts touching such a page raises SIGBUS, which would end the process;
