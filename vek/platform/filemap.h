@@ -9,7 +9,8 @@
 //
 // A mapped file that another process truncates leaves pages with nothing behind them. On
 // Windows that cannot happen (the system refuses to shorten a file while a view of it is
-// mapped). On POSIX hosts touching such a page raises SIGBUS, which would end the process;
+// mapped); a device that fails under a view there raises an in-page error, which no guard
+// here takes. On POSIX hosts touching such a page raises SIGBUS, which would end the process;
 // the first Map installs a SIGBUS handler, once per process, that guards every live window:
 // - each live window sits in a slot of a fixed table (no allocation, no lock), published
 //   under a sequence count that is odd while the slot changes, so the handler never takes a
