@@ -70,35 +70,44 @@ void vektool::SetupReplace(CLI::App& app) {
         throw vektool::Failure("pattern '" + *pattern +
                                "': " + Stringl::GrepErrorText(check.ErrorCode()));
     }
-    vek::platform::TMemoryStream input;
-    {
-      vektool::Input src(*in);
+    // The pattern may match anywhere and reach any distance: the whole input is searched at
+    // once. A file is searched where it lies, mapped; anything else is read into memory.
+    vektool::Input src(*in);
+    std::string_view subject;
+    vek::platform::TMemoryStream held;
+    if (!src.MapWhole(subject)) {
       size_t got = 0;
       src.ReadAll(
-          [&input](size_t n) {
-            if (static_cast<int64_t>(n) > input.GetSize())
-              input.SetSize(std::max<int64_t>(static_cast<int64_t>(n), input.GetSize() * 2));
-            return input.Memory();
+          [&held](size_t n) {
+            if (static_cast<int64_t>(n) > held.GetSize())
+              held.SetSize(std::max<int64_t>(static_cast<int64_t>(n), held.GetSize() * 2));
+            return held.Memory();
           },
           got);
-      input.SetSize(static_cast<int64_t>(got));
+      held.SetSize(static_cast<int64_t>(got));
+      subject = held.View();
     }
-    // The result goes out as it is made: to standard output, or into OUT's new file.
-    const std::string_view subject(reinterpret_cast<const char*>(input.Memory()),
-                                   static_cast<size_t>(input.GetSize()));
+    // The result goes out as it is made: to standard output, or into OUT's new file, which
+    // takes OUT's place only when the input proved whole to its end.
     vektool::OutFile result(*out);
     bool found = false;
-    if (pattern->empty()) {
-      result.Add(subject);  // nothing to look for: the input goes through unchanged
-    } else {
-      vektool::Progress progress("replace");
-      found = Streams::SearchAndReplace(subject, result, *pattern, *tmpl, *ignore_case, cond_token,
-                                        cond_mode, cond_text, {},
-                                        [&progress](int64_t done, int64_t total) {
-                                          if (total > 0)
-                                            progress.Update(static_cast<int>(done * 100 / total));
-                                        });
+    try {
+      if (pattern->empty()) {
+        result.Add(subject);  // nothing to look for: the input goes through unchanged
+      } else {
+        vektool::Progress progress("replace");
+        found = Streams::SearchAndReplace(subject, result, *pattern, *tmpl, *ignore_case,
+                                          cond_token, cond_mode, cond_text, {},
+                                          [&progress](int64_t done, int64_t total) {
+                                            if (total > 0)
+                                              progress.Update(static_cast<int>(done * 100 / total));
+                                          });
+      }
+    } catch (const vektool::Failure&) {
+      src.CheckMapped();  // a write of mapped bytes that are gone fails as a write
+      throw;
     }
+    src.CheckMapped();
     result.Commit();
     vektool::SetExitCode(found ? vektool::kOk : vektool::kNothingFound);
   });

@@ -1,6 +1,7 @@
 #include "tools/vektool/input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -184,6 +185,21 @@ void Input::ReadAll(std::function<uint8_t*(size_t)> room, size_t& got) {
     std::memcpy(p + got, piece.data(), piece.size());
     got += piece.size();
   }
+}
+
+bool Input::MapWhole(std::string_view& all) {
+  if (!regular_ || ahead_ || size_ <= 0 || base_ != 0 || end_ != 0 ||
+      static_cast<uint64_t>(size_) > SIZE_MAX)
+    return false;
+  if (!whole_.Map(file_, 0, static_cast<size_t>(size_))) return false;
+  all = std::string_view(reinterpret_cast<const char*>(whole_.Data()), whole_.Size());
+  return true;
+}
+
+void Input::CheckMapped() {
+  if (whole_.Size() == 0) return;
+  if (whole_.Faulted() || p::FileSizeOf(file_) < static_cast<int64_t>(whole_.Size()))
+    throw Failure("cannot read '" + name_ + "': the file shrank while it was read");
 }
 
 int32_t Input::Write(const void*, int32_t) { return 0; }

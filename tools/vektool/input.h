@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tools/vektool/progress.h"
+#include "vek/platform/filemap.h"
 #include "vek/platform/files.h"
 #include "vek/platform/stream.h"
 
@@ -65,6 +66,15 @@ class Input : public vek::platform::TStream {
   // far kept in it); `got` is how many there were. A file's bytes are read straight there.
   void ReadAll(std::function<uint8_t*(size_t)> room, size_t& got);
 
+  // The whole input in one piece of memory, for a job that needs it all at once: a regular
+  // file that nothing has been read of yet is mapped whole (no copy, no memory of the
+  // process's own); true with the bytes in `all`, valid while the Input lives. False where it
+  // cannot be (standard input, a pipe, an empty file, a host that cannot map it): the job then
+  // reads it all. Once the job is done with the bytes, CheckMapped raises Failure ("cannot
+  // read 'x': the file shrank while it was read") when the file did not keep them meanwhile.
+  bool MapWhole(std::string_view& all);
+  void CheckMapped();
+
   int32_t Read(void* Buffer, int32_t Count) override;
   int32_t Write(const void* Buffer, int32_t Count) override;
   int64_t Seek(int64_t Offset, vek::platform::TSeekOrigin Origin) override;
@@ -88,7 +98,8 @@ class Input : public vek::platform::TStream {
   bool eof_ = false;
   bool regular_ = false;  // a regular file: read ahead once the first block is asked for
   std::unique_ptr<ReadAhead> ahead_;
-  const char* chunk_ = nullptr;  // the chunk the reader handed over, and what is left of it
+  vek::platform::TFileWindow whole_;  // the file mapped whole, for MapWhole
+  const char* chunk_ = nullptr;       // the chunk the reader handed over, and what is left of it
   size_t chunk_at_ = 0, chunk_end_ = 0;
   std::unique_ptr<char[]> buf_;
   const char* block_ = nullptr;  // the current block: buf_, or a piece of the chunk

@@ -168,6 +168,39 @@ TEST(VektoolOutFile, ASignalLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// IN cut short while it is being replaced: the job fails naming IN, and OUT stays as it was.
+// The job is stopped while OUT's new file exists and IN is truncated then.
+TEST(VektoolOutFile, AnInputThatShrinksMeanwhileLeavesTheOldFile) {
+  TempDir dir;
+  const std::string content(size_t{32} << 20, 'x');
+  const std::string in = dir.Write("in.txt", content);
+  const std::string out = dir.Write("out.txt", "old");
+  const std::string errors = dir.File("errors.txt");
+  auto temporary_exists = [&] {
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      if (e.path().filename().string().rfind("out.txt.", 0) == 0) return true;
+    return false;
+  };
+  int status = -1;
+  for (int attempt = 0; attempt < 5 && status == -1; ++attempt) {
+    status = vek::testing::RunVektoolStopped(
+        {"replace", "^x", "x", in, out}, temporary_exists, [&](int) { fs::resize_file(in, 4096); },
+        errors);
+    if (status == -1) dir.Write("out.txt", "old");  // it ended first: again, from the start
+    if (status == 0) {  // stopped after the whole input was searched: it is OUT whole
+      EXPECT_EQ(fs::file_size(out), content.size());
+      dir.Write("in.txt", content);
+      dir.Write("out.txt", "old");
+      status = -1;
+    }
+  }
+  ASSERT_EQ(status, 2);
+  EXPECT_EQ(TempDir::Read(errors),
+            "vektool replace: cannot read '" + in + "': the file shrank while it was read\n");
+  EXPECT_EQ(TempDir::Read(out), "old");
+  EXPECT_FALSE(temporary_exists());
+}
+
 #endif
 
 }  // namespace

@@ -214,8 +214,9 @@ ToolResult RunVektoolTo(const std::vector<std::string>& args, const std::string&
 
 #ifndef _WIN32
 
-int RunVektoolSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
-                        int signal) {
+int RunVektoolStopped(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                      const std::function<void(int pid)>& while_stopped,
+                      const std::string& errors_to) {
   std::vector<std::string> argv_text = VektoolCommand();
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -227,12 +228,16 @@ int RunVektoolSignalled(const std::vector<std::string>& args, const std::functio
     // The child: nothing in, nothing out, the signals' own actions.
     const int null = open("/dev/null", O_RDWR);
     for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+    if (!errors_to.empty()) {
+      const int err = open(errors_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, 2);
+    }
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, SIG_DFL);
     execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
-  bool sent = false;
+  bool done = false;
   for (;;) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;  // ended before it was ready
     if (ready()) {
@@ -241,8 +246,8 @@ int RunVektoolSignalled(const std::vector<std::string>& args, const std::functio
       kill(pid, SIGSTOP);
       if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) break;  // it ended
       if (ready()) {
-        kill(pid, signal);
-        sent = true;
+        while_stopped(pid);
+        done = true;
       }
       kill(pid, SIGCONT);
       waitpid(pid, &status, 0);
@@ -250,8 +255,13 @@ int RunVektoolSignalled(const std::vector<std::string>& args, const std::functio
     }
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
-  if (!sent) return -1;
+  if (!done) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunVektoolSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                        int signal) {
+  return RunVektoolStopped(args, ready, [signal](int pid) { kill(pid, signal); });
 }
 
 bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }

@@ -46,6 +46,13 @@ ToolResult RunVektoolTo(const std::vector<std::string>& args, const std::string&
 int RunVektoolSignalled(const std::vector<std::string>& args, const std::function<bool()>& ready,
                         int signal);
 
+// The same with any deed in place of the signal: `while_stopped` is called with the process id
+// while the program is stopped and `ready` holds. Errors go to the file `errors_to` when one
+// is named.
+int RunVektoolStopped(const std::vector<std::string>& args, const std::function<bool()>& ready,
+                      const std::function<void(int pid)>& while_stopped,
+                      const std::string& errors_to = {});
+
 // Makes a named pipe; false on failure.
 bool MakeFifo(const std::string& path);
 #endif
