@@ -30,8 +30,10 @@ int32_t CondNumber(const std::string& text, const char* what) {
 void vektool::SetupReplace(CLI::App& app) {
   auto* cmd = vektool::Describe(
       app,
-      std::string(". The whole input is held in memory (the routine "
-                  "matches on all of it at once); OUT is written only when the job succeeds. ") +
+      std::string(". The routine matches on the whole input at once: a file is searched "
+                  "where it lies (mapped), standard input or a pipe is held in memory whole. The "
+                  "result is written as it is made; OUT takes its new contents only when the job "
+                  "succeeds. ") +
           vektool::kBytesNotCharacters + "\n\n" + vektool::kPatternLanguage + "\n" +
           vektool::kTemplateCodes);
   auto ignore_case = std::make_shared<bool>(false);
