@@ -77,6 +77,20 @@ TEST(VektoolOutFile, ReplacedWholeKeepingItsModeOrNotAtAll) {
 #endif
 }
 
+// A name as long as a directory entry may be: the new file's name beside it is cut to fit.
+TEST(VektoolOutFile, ANameOfTheLongestLengthIsWritten) {
+  TempDir dir;
+  const std::string in = dir.Write("in.txt", "one two");
+  for (size_t length : {244u, 250u, 255u}) {
+    const std::string out = dir.File(std::string(length - 4, 'n') + ".txt");
+    auto r = RunVektool({"replace", "one", "1", in, out});
+    EXPECT_EQ(r.exit_code, 0) << length << " " << r.err;
+    EXPECT_EQ(TempDir::Read(out), "1 two") << length;
+    fs::remove(out);
+  }
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"in.txt"}));
+}
+
 #ifndef _WIN32
 
 // A link is written through, relative or absolute, in a chain, and to a target not there yet;

@@ -16,6 +16,14 @@ std::string internal::filereplace_host::NewSuffix() {
   return suffix + ".tmp";
 }
 
+std::string internal::filereplace_host::BesideName(const std::string& FileName,
+                                                   const std::string& suffix) {
+  constexpr size_t kEntryMost = 255;
+  const std::string folder = ExtractFilePath(FileName);
+  const std::string name = FileName.substr(folder.size());
+  return folder + name.substr(0, kEntryMost - suffix.size()) + suffix;
+}
+
 void RemoveOnSignal(const std::string& FileName) {
   namespace h = internal::filereplace_host;
   h::Armed.store(false);

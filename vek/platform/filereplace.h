@@ -16,7 +16,8 @@ namespace vek::platform {
 bool FileIsSpecial(const std::string& FileName);
 
 // Creates a new, empty file for writing in the folder of `FileName`, under a name no entry
-// had (FileName followed by a dot, six random letters and ".tmp"), and gives that name in
+// had (FileName followed by a dot, six random letters and ".tmp", its last part cut where a
+// directory entry's 255 bytes would not hold the whole), and gives that name in
 // `TempName`. When `FileName` exists, its permission bits pass to the new file (on POSIX also
 // its owner and group, as far as the process may give them); else the new file gets the bits
 // any new file gets. From the moment it exists the new file is removed should a signal end

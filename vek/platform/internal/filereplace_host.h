@@ -15,6 +15,10 @@ inline std::atomic<bool> Armed{false};
 // A dot, six random letters or digits and ".tmp": what a new file's name adds to the old one's.
 std::string NewSuffix();
 
+// The new file's library name beside `FileName`: the name with `suffix` added, its last
+// part cut where needed so that it stays within the 255 bytes a directory entry may have.
+std::string BesideName(const std::string& FileName, const std::string& suffix);
+
 // Installs the host's handlers once, leaving ignored signals ignored.
 void InstallHandlers();
 

@@ -64,8 +64,9 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
   struct stat old;
   const bool exists = ::stat(n.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string suffix = internal::filereplace_host::NewSuffix();
-    const std::string native = n + suffix;
+    const std::string temp =
+        internal::filereplace_host::BesideName(FileName, internal::filereplace_host::NewSuffix());
+    const std::string native = NativePath(temp);
     // No signal between the file's making and its removal being arranged.
     sigset_t block, before;
     sigemptyset(&block);
@@ -76,7 +77,7 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
       fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     const int err = errno;
-    if (fd >= 0) RemoveOnSignal(FileName + suffix);
+    if (fd >= 0) RemoveOnSignal(temp);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0) {
       if (err == EEXIST) continue;
@@ -97,7 +98,7 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
         return kInvalidHandle;
       }
     }
-    TempName = FileName + suffix;
+    TempName = temp;
     return fd;
   }
   errno = EEXIST;

@@ -53,15 +53,17 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
                          : attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string suffix = internal::filereplace_host::NewSuffix();
+    const std::string temp =
+        internal::filereplace_host::BesideName(FileName, internal::filereplace_host::NewSuffix());
     // Shared for deletion, so that the signal handler can remove it while it is open.
-    HANDLE h = CreateFileA((n + suffix).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
-                           nullptr, CREATE_NEW, keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep, nullptr);
+    HANDLE h =
+        CreateFileA(NativePath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, keep == 0 ? FILE_ATTRIBUTE_NORMAL : keep, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
       return kInvalidHandle;
     }
-    TempName = FileName + suffix;
+    TempName = temp;
     RemoveOnSignal(TempName);
     return reinterpret_cast<THandle>(h);
   }
