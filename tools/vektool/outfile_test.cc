@@ -77,6 +77,22 @@ TEST(VektoolOutFile, ReplacedWholeKeepingItsModeOrNotAtAll) {
 #endif
 }
 
+// A file its owner may not write is not replaced, as cp and a shell's redirection refuse it.
+TEST(VektoolOutFile, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const std::string in = dir.Write("in.txt", "one two");
+  const std::string out = dir.Write("out.txt", "old");
+  fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto r = RunVektool({"replace", "one", "1", in, out});
+  fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(r.exit_code, 2);
+#ifndef _WIN32
+  EXPECT_EQ(r.err, "vektool replace: cannot write " + out + ": Permission denied\n");
+#endif
+  EXPECT_EQ(TempDir::Read(out), "old");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
 // A name as long as a directory entry may be: the new file's name beside it is cut to fit.
 TEST(VektoolOutFile, ANameOfTheLongestLengthIsWritten) {
   TempDir dir;

@@ -20,12 +20,13 @@ bool FileIsSpecial(const std::string& FileName);
 // directory entry's 255 bytes would not hold the whole), and gives that name in
 // `TempName`. When `FileName` exists, its permission bits pass to the new file (on POSIX also
 // its owner and group, as far as the process may give them); else the new file gets the bits
-// any new file gets. From the moment it exists the new file is removed should a signal end
-// the process, as RemoveOnSignal arranges; RemoveOnSignal({}) ends that once the file has
-// taken the old one's place. kInvalidHandle on failure; LastOSError() tells why. On POSIX the
-// signals wait, on the calling thread, while the file is made and its removal arranged; in a
-// process with other threads those threads should block the same signals (as threads that
-// only compute or read usually do), or one of them may take a signal in that moment.
+// any new file gets. A file its owner may not write (read-only on Windows) is not to be
+// replaced: the call fails with access denied. From the moment it exists the new file is removed
+// should a signal end the process, as RemoveOnSignal arranges; RemoveOnSignal({}) ends that once
+// the file has taken the old one's place. kInvalidHandle on failure; LastOSError() tells why. On
+// POSIX the signals wait, on the calling thread, while the file is made and its removal arranged;
+// in a process with other threads those threads should block the same signals (as threads that only
+// compute or read usually do), or one of them may take a signal in that moment.
 THandle CreateFileBeside(const std::string& FileName, std::string& TempName);
 
 // Renames `OldName` to `NewName` in one step, replacing an existing file of that name: the

@@ -63,6 +63,12 @@ THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
   if (!Native(FileName, n)) return kInvalidHandle;
   struct stat old;
   const bool exists = ::stat(n.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A file its owner may not write is not replaced, whoever runs the process (a copy refuses
+  // it too): the rename would need only the folder's permission.
+  if (exists && (old.st_mode & S_IWUSR) == 0) {
+    errno = EACCES;
+    return kInvalidHandle;
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp =
         internal::filereplace_host::BesideName(FileName, internal::filereplace_host::NewSuffix());

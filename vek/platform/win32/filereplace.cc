@@ -48,6 +48,11 @@ bool FileIsSpecial(const std::string& FileName) {
 THandle CreateFileBeside(const std::string& FileName, std::string& TempName) {
   const std::string n = NativePath(FileName);
   const DWORD attrs = GetFileAttributesA(n.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY) &&
+      (attrs & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);  // a read-only file is not replaced, as by a copy
+    return kInvalidHandle;
+  }
   const DWORD keep = attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)
                          ? FILE_ATTRIBUTE_NORMAL
                          : attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
