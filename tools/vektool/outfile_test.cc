@@ -94,6 +94,8 @@ TEST(VektoolOutFile, AReadOnlyFileIsNotReplaced) {
 }
 
 // A name as long as a directory entry may be: the new file's name beside it is cut to fit.
+// (On Windows the whole path is held to 260 characters before any entry is that long.)
+#ifndef _WIN32
 TEST(VektoolOutFile, ANameOfTheLongestLengthIsWritten) {
   TempDir dir;
   const std::string in = dir.Write("in.txt", "one two");
@@ -106,8 +108,6 @@ TEST(VektoolOutFile, ANameOfTheLongestLengthIsWritten) {
   }
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"in.txt"}));
 }
-
-#ifndef _WIN32
 
 // A link is written through, relative or absolute, in a chain, and to a target not there yet;
 // the links stay links.
