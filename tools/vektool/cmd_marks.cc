@@ -85,7 +85,7 @@ void WriteMarks(const std::string& path, int scale) {
     progress.Update(static_cast<int>((i + 1) * 100 / codes.size()));
   }
   progress.Done();
-  out.SaveToFile(path);
+  vektool::WritePicture(path, out);
 }
 
 void WriteFrames(const std::string& path) {
@@ -99,7 +99,7 @@ void WriteFrames(const std::string& path) {
                        clBtnHighlight, cl3DLight, clBtnShadow, cl3DDkShadow, clBlack);
     Label(*out.Canvas(), x + 8, 50, names[s]);
   }
-  out.SaveToFile(path);
+  vektool::WritePicture(path, out);
 }
 
 void WriteIcons(const std::string& path) {
@@ -115,7 +115,7 @@ void WriteIcons(const std::string& path) {
     out.Canvas()->StretchDraw(Rect(x, 36, x + kSide * kScale, 36 + kSide * kScale), icon);
     Label(*out.Canvas(), x - 16, 40 + kSide * kScale, names[i]);
   }
-  out.SaveToFile(path);
+  vektool::WritePicture(path, out);
 }
 
 void PrintMarks(const std::string& path) {
@@ -200,7 +200,7 @@ void vektool::SetupMark(CLI::App& app) {
     c.Brush().SetColor(brush);
     c.Font().SetColor(pen);
     Vekbase::DrawMarkOnCanvas(c, static_cast<uint8_t>(a->code), a->x, a->y);
-    bmp->SaveToFile(a->out);
+    vektool::WritePicture(a->out, *bmp);
   });
 }
 
@@ -224,7 +224,7 @@ void vektool::SetupFrame(CLI::App& app) {
     auto bmp = WhiteBitmap(a->size);
     Vekbase::DrawFrame(*bmp->Canvas(), style, a->l, a->t, a->r, a->b, 0x000000FF, 0x0000FF00,
                        0x00FF0000, 0x00000000, 0x0000FFFF);
-    bmp->SaveToFile(a->out);
+    vektool::WritePicture(a->out, *bmp);
   });
 }
 
@@ -246,6 +246,6 @@ void vektool::SetupRect(CLI::App& app) {
     auto bmp = WhiteBitmap(a->size);
     bmp->Canvas()->Pen().SetColor(clBlack);
     Vekbase::DrawRectangle(*bmp->Canvas(), a->l, a->t, a->r, a->b);
-    bmp->SaveToFile(a->out);
+    vektool::WritePicture(a->out, *bmp);
   });
 }

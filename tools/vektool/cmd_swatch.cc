@@ -6,6 +6,7 @@
 
 #include "tools/vektool/command.h"
 #include "tools/vektool/jobs.h"
+#include "tools/vektool/outfile.h"
 #include "vek/platform/bitmap.h"
 #include "vek/platform/canvas.h"
 #include "vek/platform/graphics.h"
@@ -51,7 +52,7 @@ void WriteSwatch(const std::string& path) {
   for (int i = 0; i < n; ++i)
     DrawEntry(*out.Canvas(), kMargin + (i / kRows) * kCellW, kMargin + (i % kRows) * kCellH,
               Vekcolors::PredefinedColors[i]);
-  out.SaveToFile(path);
+  vektool::WritePicture(path, out);
 }
 
 }  // namespace

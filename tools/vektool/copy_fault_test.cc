@@ -1,7 +1,7 @@
-// vektool copy and copytree when the destination's disk is full: the job exits 2 naming every
-// file that was not copied in full, an existing destination keeps its old bytes and mode, and
-// no temporary file is left. A small file system is mounted in a namespace of its own where
-// the machine allows it; the device that is always full stands in everywhere.
+// vektool copy and copytree (and a picture job) when the destination's disk is full: the job
+// exits 2 naming every file that was not written in full, an existing destination keeps its old
+// bytes and mode, and no temporary file is left. A small file system is mounted in a namespace of
+// its own where the machine allows it; the device that is always full stands in everywhere.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +75,7 @@ chmod 640 "$M/old.txt"
 "$V" copy "$W/big.bin" "$M/"; echo "into $?"
 mkdir "$M/tree"
 "$V" copytree "$W/tree" "$M/tree"; echo "copytree $?"
+"$V" marks -o "$M/old.txt"; echo "picture $?"
 echo "old: $(cat "$M/old.txt") $(stat -c %a "$M/old.txt")"
 cd "$M" && find . | sort | tr '\n' ' '
 )sh";
@@ -94,13 +95,15 @@ cd "$M" && find . | sort | tr '\n' ' '
             "copy 2\ninto 2\n"
             "2 files copied\n"  // copytree's own standard output
             "copytree 2\n"
+            "picture 2\n"
             "old: old contents 640\n"
             ". ./old.txt ./tree ./tree/a.txt ./tree/b.txt ");
   const std::string m = t.path() + "/m";
   for (const std::string& line :
        {"vektool copy: cannot write '" + m + "/old.txt': No space left on device",
         "vektool copy: cannot write '" + m + "/big.bin': No space left on device",
-        "vektool copytree: cannot write '" + m + "/tree/big.bin': No space left on device"})
+        "vektool copytree: cannot write '" + m + "/tree/big.bin': No space left on device",
+        "vektool marks: cannot write " + m + "/old.txt: No space left on device"})
     EXPECT_TRUE(Has(r.err, line)) << line << "\n" << r.err;
 }
 

@@ -6,6 +6,7 @@
 #include "vek/platform/filereplace.h"
 #include "vek/platform/files.h"
 #include "vek/platform/paths.h"
+#include "vek/platform/strutil.h"
 
 namespace vektool {
 namespace {
@@ -77,6 +78,14 @@ void OutFile::Commit() {
 void WriteOutput(const std::string& path, std::string_view bytes) {
   OutFile out(path);
   out.Add(bytes);
+  out.Commit();
+}
+
+void WritePicture(const std::string& path, const p::TBitmap& picture) {
+  const bool png =
+      path.size() >= 4 && p::SameTextAscii(std::string_view(path).substr(path.size() - 4), ".png");
+  OutFile out(path);
+  picture.SaveToStream(out, png ? p::iffPNG : p::iffBMP);
   out.Commit();
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tools/vektool/output.h"
+#include "vek/platform/bitmap.h"
 #include "vek/platform/files.h"
 #include "vek/platform/stream.h"
 
@@ -53,6 +54,10 @@ class OutFile : public vek::platform::TStream {
   vek::platform::THandle file_ = vek::platform::kInvalidHandle;
   Output out_;
 };
+
+// Writes a picture to the file `path` as OutFile writes: PNG when the name ends in ".png" (any
+// case), BMP otherwise.
+void WritePicture(const std::string& path, const vek::platform::TBitmap& picture);
 
 }  // namespace vektool
 
