@@ -73,7 +73,10 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT VEKBASE_SOFT_EXTENDED)
 endif()
 if(NOT CMAKE_CROSSCOMPILING)
   set(vek_packaging_modes install)
-  if(BUILD_SHARED_LIBS AND NOT WIN32)
+  # The static and Debian builds are made from the sources with their default options, the
+  # same in every tree: the native release tree runs them, a software-Extended tree only the
+  # consumer of what it installs.
+  if(BUILD_SHARED_LIBS AND NOT WIN32 AND NOT VEKBASE_SOFT_EXTENDED)
     list(APPEND vek_packaging_modes static)
     find_program(VEK_DPKG_BUILDFLAGS dpkg-buildflags)
     if(VEK_DPKG_BUILDFLAGS AND TARGET vektool AND CMAKE_BUILD_TYPE STREQUAL "Release")
